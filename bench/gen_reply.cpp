@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   for (std::uint64_t i = 0; i < lines; ++i) {
     chunk += MakeLine(rng, i, format == "tsv");
     if (chunk.size() > (1 << 20) || i + 1 == lines) {
-      file << (local ? xyx::Utf8ToLocalText(chunk) : chunk);
+      file << (local ? xyx::Utf8ToLocalText(xyx::Utf8View(chunk)).str() : chunk);
       chunk.clear();
     }
   }

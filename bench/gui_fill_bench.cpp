@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   state.httpSession = std::make_unique<xyx::HttpSession>();
   xyx::MainWindow window(state);
   window.searchCommand()->SetServiceAddress(
-      xyx::ServiceAddress("127.0.0.1:" + std::to_string(port)));
+      xyx::ServiceAddress(xyx::LocalView("127.0.0.1:" + std::to_string(port))).str());
   window.show();
   QElapsedTimer settle;
   settle.start();

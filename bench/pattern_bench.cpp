@@ -71,7 +71,7 @@ Data& Names() {
     const std::vector<std::string> utf8 = MakeNames();
     d.local.reserve(utf8.size());
     for (const auto& n : utf8) {
-      d.local.push_back(xyx::Utf8ToLocalText(n));
+      d.local.push_back(xyx::Utf8ToLocalText(xyx::Utf8View(n)).str());
       d.bytes += d.local.back().size();
     }
     char path[] = "/tmp/xiyingxia-pattern-bench-XXXXXX";
@@ -95,7 +95,7 @@ std::size_t Scan(xyx::PatternMatcher& m, const std::vector<Text>& cells) {
 void BM_FindMatches(benchmark::State& state) {
   const Data& d = Names();
   xyx::PatternMatcher m;
-  m.SetPattern(m.WildcardToPattern(xyx::Utf8ToLocalText(kWildcard)));
+  m.SetPattern(m.WildcardToPattern(xyx::Utf8ToLocalText(xyx::Utf8View(kWildcard)).str()));
   std::size_t found = 0;
   for (auto _ : state) {
     found = Scan(m, d.local);
@@ -111,7 +111,8 @@ BENCHMARK(BM_FindMatches)->Unit(benchmark::kMillisecond);
 void BM_LocalToUtf16(benchmark::State& state) {
   const Data& d = Names();
   for (auto _ : state) {
-    for (const auto& cell : d.local) benchmark::DoNotOptimize(xyx::LocalToUtf16(cell));
+    for (const auto& cell : d.local)
+      benchmark::DoNotOptimize(xyx::LocalToUtf16(xyx::LocalView(cell)));
   }
   state.counters["cells/s"] = benchmark::Counter(static_cast<double>(d.local.size()),
                                                  benchmark::Counter::kIsIterationInvariantRate);
@@ -134,7 +135,7 @@ double BestSeconds(int runs, F&& f) {
 int CompareWithGrep() {
   const Data& d = Names();
   xyx::PatternMatcher m;
-  m.SetPattern(m.WildcardToPattern(xyx::Utf8ToLocalText(kWildcard)));
+  m.SetPattern(m.WildcardToPattern(xyx::Utf8ToLocalText(xyx::Utf8View(kWildcard)).str()));
   std::size_t ours = 0;
   const double ourSeconds = BestSeconds(3, [&] { ours = Scan(m, d.local); });
 

@@ -13,6 +13,7 @@
 
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
+#include "core/text/typed_text.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string g_reply;
 void BM_ReadReply(benchmark::State& state) {
   std::size_t count = 0;
   for (auto _ : state) {
-    xyx::ResultRecordReader reader(xyx::ResultTextView(g_reply));
+    xyx::ResultRecordReader reader(xyx::ResultTextView(g_reply).value_or(std::string_view()));
     xyx::ResourceRecord record;
     bool isRecord = false;
     count = 0;

@@ -48,8 +48,8 @@ void BM_DecodeText(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpu = ThreadCpuSeconds();
     int used = 0;
-    xyx::Text text = xyx::DecodeText(g_reply, 0, used);
-    benchmark::DoNotOptimize(text.data());
+    const xyx::LocalText text = xyx::DecodeText(xyx::RawView(g_reply), 0, used);
+    benchmark::DoNotOptimize(text.view().data());
     g_decode.wall +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     g_decode.cpu += ThreadCpuSeconds() - cpu;

@@ -10,9 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  // The reply path the search takes, and the view the fast path takes, must agree.
-  const xyx::Text result = xyx::ExtractResultText(input);
-  if (xyx::ResultTextView(input) != result) std::abort();
+  // The general text-between cut and the result text the search takes must agree.
+  long long position = 0;
+  const xyx::Text cut =
+      xyx::CutBetween(input, "<return xsi:type=\"xsd:string\">", "</return>", 0, 0, position);
+  if (xyx::ExtractResultText(xyx::LocalView(input)) != cut) std::abort();
+  if (xyx::ResultTextView(input).has_value() != (position != 0)) std::abort();
 
   // Both readings of the raw input: the line reader with a split per line, and the fused
   // reader, must give the same records.
@@ -32,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (records.Next(record, isRecord)) std::abort();
-  (void)xyx::BuildSearchRequest(input);
+  (void)xyx::BuildSearchRequest(xyx::LocalView(input));
   return 0;
 }

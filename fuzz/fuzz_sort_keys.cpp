@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   static const xyx::CollationKeyBuilder collator;
-  const std::u16string text = xyx::LocalToUtf16(input);
+  const std::u16string text = xyx::LocalToUtf16(xyx::LocalView(input));
   const std::string key = collator.Key(text);
   if (key.find('\0') != std::string::npos) std::abort();
   if (collator.Key(text) != key) std::abort();

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       xyx::BytesToText(std::string_view(reinterpret_cast<const char*>(data), size));
   // Bytes that are not valid local text may turn into a different pattern once converted;
   // they only have to be handled without harm.
-  const bool valid = xyx::Utf16ToLocalText(xyx::LocalToUtf16(text)) == text;
+  const bool valid = xyx::Utf16ToLocalText(xyx::LocalToUtf16(xyx::LocalView(text))) == text;
 
   xyx::PatternMatcher wildcard;
   wildcard.SetPattern(wildcard.WildcardToPattern(text));

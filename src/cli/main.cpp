@@ -1,7 +1,8 @@
 // xiyingxia-cli: the window's search from a terminal.
-//   xiyingxia-cli search KEYWORD [--export FILE] [--tsv] [--service HOST[:PORT]]
+//   xiyingxia-cli search KEYWORD [--export FILE] [--tsv] [--service HOST[:PORT]] [--verbose]
 // Prints the rows as an aligned table with the count (or, with --tsv, name, size, actor and
-// address per line), in UTF-8. --export writes the address list the window exports.
+// address per line), in UTF-8. --export writes the address list the window exports. A failure
+// is one line on stderr; --verbose adds what the failure concerns.
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "core/results/export.h"
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
+#include "core/search/search_operation.h"
 #include "core/search/size_text.h"
 #include "core/text/encoding.h"
 #include "core/web/http_session.h"
@@ -25,7 +27,7 @@ struct Row {
 
 int Usage() {
   std::cerr << "usage: xiyingxia-cli search KEYWORD [--export FILE] [--tsv] "
-               "[--service HOST[:PORT]]\n";
+               "[--service HOST[:PORT]] [--verbose]\n";
   return 2;
 }
 
@@ -64,6 +66,32 @@ std::string Pad(const std::string& s, std::size_t width) {
   return w >= width ? s : s + std::string(width - w, ' ');
 }
 
+std::string Utf8(xyx::LocalView text) {
+  return xyx::LocalToUtf8(text).str();
+}
+
+// The one line that says why the search failed, and with --verbose a second with the detail.
+void ReportFailure(const xyx::SearchOutcome& outcome, const xyx::HttpSession& session,
+                   const xyx::LocalText& url, bool verbose) {
+  const xyx::SearchFailure failure = *outcome.failure;
+  const int status = session.GetStatus();
+  if (failure == xyx::SearchFailure::HttpStatus ||
+      (failure == xyx::SearchFailure::SoapFault && (status < 200 || status >= 300))) {
+    std::cerr << "xiyingxia-cli: the search service answered HTTP " << status << " "
+              << Utf8(xyx::LocalText(session.GetStatusText())) << "\n";
+  } else if (failure == xyx::SearchFailure::SoapFault) {
+    std::cerr << "xiyingxia-cli: the search service answered with a fault\n";
+  } else if (failure == xyx::SearchFailure::NotASearchReply) {
+    std::cerr << "xiyingxia-cli: the reply from " << Utf8(url) << " is not a search reply\n";
+  } else {
+    std::cerr << "xiyingxia-cli: cannot reach the search service at " << Utf8(url) << "\n";
+  }
+  if (verbose) {
+    std::cerr << "xiyingxia-cli: " << xyx::SearchFailureName(failure) << ": "
+              << Utf8(outcome.detail) << "\n";
+  }
+}
+
 // Tabs and line ends inside a field would break a TSV line.
 std::string TsvField(std::string s) {
   for (char& c : s) {
@@ -76,59 +104,56 @@ std::string TsvField(std::string s) {
 
 int main(int argc, char** argv) {
   if (argc < 3 || std::strcmp(argv[1], "search") != 0) return Usage();
-  const std::string keywordUtf8 = argv[2];
+  const xyx::LocalText keyword = xyx::Utf8ToLocalText(xyx::Utf8View(argv[2]));
   std::string exportPath;
   bool tsv = false;
-  std::string host = xyx::ServiceHostFromEnvironment();
+  bool verbose = false;
+  xyx::LocalText host = xyx::ServiceHostFromEnvironment();
   for (int i = 3; i < argc; ++i) {
     const std::string opt = argv[i];
     if (opt == "--tsv") {
       tsv = true;
+    } else if (opt == "--verbose") {
+      verbose = true;
     } else if (opt == "--export" && i + 1 < argc) {
       exportPath = argv[++i];
     } else if (opt == "--service" && i + 1 < argc) {
-      host = argv[++i];
+      host = xyx::Utf8ToLocalText(xyx::Utf8View(argv[++i]));
     } else {
       return Usage();
     }
   }
 
-  // The same path as the window: request, access, decoding, extraction, lines, records.
-  const xyx::Text url = xyx::ServiceAddress(host);
+  // The window's search operation; only the printing is this program's own.
+  const xyx::LocalText url = xyx::ServiceAddress(host);
   xyx::HttpSession session;
-  const xyx::Text reply =
-      session.AccessWebPage(url, {}, 0, 0, std::nullopt, false,
-                            xyx::BuildSearchRequest(xyx::Utf8ToLocalText(keywordUtf8)));
-  const int status = session.GetStatus();
-  if (status == 0) {
-    std::cerr << "xiyingxia-cli: cannot reach the search service at " << url << "\n";
-    return 1;
-  }
-  if (status != 200) {
-    std::cerr << "xiyingxia-cli: the search service answered HTTP " << status << " "
-              << xyx::LocalToUtf8(session.GetStatusText()) << "\n";
+  const xyx::SearchOutcome outcome = xyx::RunSearch(session, {.address = url, .keyword = keyword});
+  if (!outcome.ok()) {
+    ReportFailure(outcome, session, url, verbose);
     return 1;
   }
 
   std::vector<Row> rows;
   std::vector<xyx::Text> addresses;
-  const xyx::Text resultText = xyx::ExtractResultText(reply);
-  xyx::ResultRecordReader reader(resultText);
+  xyx::ResultRecordReader reader(outcome.resultText.view());
   xyx::ResourceRecord record;
   bool isRecord = false;
   while (reader.Next(record, isRecord)) {
     if (!isRecord) continue;
     const xyx::Text address = xyx::QvodAddress(record);
-    rows.push_back({xyx::LocalToUtf8(record.name),
+    rows.push_back({Utf8(xyx::LocalView(record.name)),
                     xyx::SizeText(static_cast<double>(record.SizeValue())),
-                    xyx::LocalToUtf8(record.actor), xyx::LocalToUtf8(address)});
+                    Utf8(xyx::LocalView(record.actor)), Utf8(xyx::LocalView(address))});
     addresses.push_back(address);
   }
 
-  if (!exportPath.empty() &&
-      !xyx::WriteFileReplacing(exportPath, xyx::AddressListBytes(addresses))) {
-    std::cerr << "xiyingxia-cli: cannot write " << exportPath << "\n";
-    return 1;
+  if (!exportPath.empty()) {
+    xyx::ReplacingFile file(exportPath);
+    if (!file.Write(xyx::AddressListBytes(addresses)) || !file.Commit()) {
+      std::cerr << "xiyingxia-cli: cannot write " << exportPath << "\n";
+      if (verbose) std::cerr << "xiyingxia-cli: " << file.Error() << "\n";
+      return 1;
+    }
   }
 
   if (tsv) {

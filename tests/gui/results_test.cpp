@@ -133,7 +133,7 @@ void ResultsTest::StartService(const QByteArray& catalogue) {
   QByteArray error;
   const QString host = service_.Start(dir_->path(), catalogue, {}, error);
   QVERIFY2(!host.isEmpty(), error.constData());
-  window_->searchCommand()->SetServiceAddress(ServiceAddress(host.toStdString()));
+  window_->searchCommand()->SetServiceAddress(ServiceAddress(LocalView(host.toStdString())).str());
 }
 
 void ResultsTest::ClickHeader(int column) {
@@ -279,7 +279,7 @@ void ResultsTest::firstActivationReadsTheStoredPlayer() {
   // A window of its own, created after the value is stored.
   const QString stored = QStringLiteral("/opt/快播/QvodPlayer");
   RegistryStore store = RegistryStore::ForCurrentUser();
-  QVERIFY(WritePlayerValue(store, Utf8ToLocalText(stored.toStdString())));
+  QVERIFY(WritePlayerValue(store, Utf8ToLocalText(Utf8View(stored.toStdString())).str()));
   AppState state;
   MainWindow window(state);
   window.show();
@@ -333,7 +333,7 @@ void ResultsTest::noPlayerFoundAsksForOneAndStoresItOnce() {
 void ResultsTest::playerGetsOnePlaylistPerDoubleClick() {
   const QString player = WriteFakePlayer();
   QVERIFY(WritePlayerValue(*std::make_unique<RegistryStore>(RegistryStore::ForCurrentUser()),
-                           Utf8ToLocalText(player.toStdString())));
+                           Utf8ToLocalText(Utf8View(player.toStdString())).str()));
   const QString address = QStringLiteral("qvod://9|HASH|功夫 & \"拳\"|");
   FillRows({Row("功夫", "周星驰", address), Row("other", "x", "qvod://2|B|b|")});
   window_->resultList()->SetCurrentRow(0);
@@ -376,7 +376,7 @@ void ResultsTest::storedPathWithIconSuffixFallsBackToTheDefault() {
   const QString player = WriteFakePlayer();
   // The stored value names no file; the default path, relative here, names the fake player.
   QVERIFY(WritePlayerValue(*std::make_unique<RegistryStore>(RegistryStore::ForCurrentUser()),
-                           Utf8ToLocalText(player.toStdString() + ",0")));
+                           Utf8ToLocalText(Utf8View(player.toStdString() + ",0")).str()));
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(dir_->path()));
   const QString defaultPath = QString::fromUtf8(kDefaultPlayerPath.data(),
@@ -447,7 +447,7 @@ void ResultsTest::exportWritesAddressesInDisplayOrder() {
   QTest::mousePress(window_->exportLink(), Qt::LeftButton);
   QCOMPARE(MessageBox::shownCount(), 2);
   QCOMPARE(MessageBox::lastShown().text, QStringLiteral("导出成功！"));
-  const QByteArray local = QByteArray::fromStdString(Utf8ToLocalText("功"));
+  const QByteArray local = QByteArray::fromStdString(Utf8ToLocalText(Utf8View("功")).str());
   QCOMPARE(ReadFile(target), "qvod://c\r\nqvod://b|" + local + "|\r\n\r\n");
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).filter("list").size(), 1);
 

@@ -56,7 +56,9 @@ class SlowServer {
     server_.stop();
     thread_.join();
   }
-  Text Address() const { return ServiceAddress("127.0.0.1:" + std::to_string(port_)); }
+  Text Address() const {
+    return ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port_))).str();
+  }
   std::vector<std::string> Bodies() {
     std::lock_guard lock(mutex_);
     return bodies_;
@@ -129,7 +131,7 @@ void SearchTest::StartService(const QByteArray& catalogue) {
   QByteArray error;
   const QString host = service_.Start(dir_->path(), catalogue, {"--limit", "100000"}, error);
   QVERIFY2(!host.isEmpty(), error.constData());
-  PointAt(ServiceAddress(host.toStdString()));
+  PointAt(ServiceAddress(LocalView(host.toStdString())).str());
 }
 
 void SearchTest::PointAt(const Text& address) {
@@ -239,7 +241,7 @@ void SearchTest::clickDuringTheRequestStopsAfterTheFirstRow() {
 void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
   auto* model = window_->resultModel();
   model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
-  PointAt(ServiceAddress("127.0.0.1:1"));
+  PointAt(ServiceAddress(LocalView("127.0.0.1:1")).str());
   Search(QStringLiteral("anything"));
   QCOMPARE(model->rowCount(), 0);
   QCOMPARE(model->ColumnTitle(0), FoundTitle(0));

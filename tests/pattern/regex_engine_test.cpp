@@ -11,7 +11,7 @@ namespace xyx {
 namespace {
 
 Text L(std::string_view utf8) {
-  return Utf8ToLocalText(utf8);
+  return Utf8ToLocalText(Utf8View(utf8)).str();
 }
 
 int Writes(const RegexEngine& e) {

@@ -24,7 +24,9 @@ class FakeRows : public LocateRows {
   Text CellText(int row, int column) override {
     read.push_back({row, column});
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
-    return Utf8ToLocalText(rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+    return Utf8ToLocalText(
+               Utf8View(rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]))
+        .str();
   }
   void RowMissed() override { ++missed; }
 
@@ -57,7 +59,7 @@ class LocateTest : public ::testing::TestWithParam<Case> {};
 TEST_P(LocateTest, FindsTheNextRowByNameOrActor) {
   const Case& c = GetParam();
   FakeRows rows(kRows, c.current);
-  EXPECT_EQ(LocateNextRow(Utf8ToLocalText(c.text), rows), c.found);
+  EXPECT_EQ(LocateNextRow(Utf8ToLocalText(Utf8View(c.text)).str(), rows), c.found);
   EXPECT_EQ(rows.countReads, 1);
   for (const auto& [row, column] : rows.read) {
     EXPECT_TRUE(column == 0 || column == 2) << column;

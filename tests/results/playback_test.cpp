@@ -32,7 +32,7 @@ TEST(PlaybackTest, PlaylistCarriesTheAddressInEscapedUtf8) {
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<qsed version=\"5.0.81.0\">";
   EXPECT_EQ(PlaylistContent("qvod://123|ABC|a.rmvb|"),
             head + "<entry><ref href=\"qvod://123|ABC|a.rmvb|\"/></entry></qsed>");
-  EXPECT_EQ(PlaylistContent(Utf8ToLocalText("qvod://1|H|功夫 & \"<x>\"*.rm|")),
+  EXPECT_EQ(PlaylistContent(Utf8ToLocalText(Utf8View("qvod://1|H|功夫 & \"<x>\"*.rm|")).str()),
             head +
                 "<entry><ref href=\"qvod://1|H|功夫 &amp; &quot;&lt;x&gt;&quot;*.rm|\"/>"
                 "</entry></qsed>");
@@ -46,7 +46,7 @@ TEST(PlaybackTest, NoticeFlagsAddTheInformationIconOnlyWithoutAnotherIcon) {
   } cases[] = {{0, 4160},    {1, 4161},    {0x10, 4112}, {0x20, 4128},
                {0x30, 4144}, {0x40, 4160}, {0x44, 4164}};
   for (const Case& c : cases) EXPECT_EQ(NoticeFlags(c.flags), c.shown) << c.flags;
-  EXPECT_EQ(NoticeCaption(""), Utf8ToLocalText("垣禾："));
+  EXPECT_EQ(NoticeCaption(""), Utf8ToLocalText(Utf8View("垣禾：")).str());
   EXPECT_EQ(NoticeCaption("x"), "x");
 }
 
@@ -79,11 +79,11 @@ class PlaybackFilesTest : public ::testing::Test {
 TEST_F(PlaybackFilesTest, PlayerValueRoundTripsThroughTheStore) {
   RegistryStore store(dir_ / "registry.ini");
   EXPECT_EQ(ReadPlayerValue(store), "");
-  const Text path = Utf8ToLocalText("/opt/快播/QvodPlayer.exe");
+  const Text path = Utf8ToLocalText(Utf8View("/opt/快播/QvodPlayer.exe")).str();
   ASSERT_TRUE(WritePlayerValue(store, path));
   EXPECT_EQ(ReadPlayerValue(RegistryStore(dir_ / "registry.ini")), path);
   EXPECT_NE(ReadAll(dir_ / "registry.ini").find("DisplayIcon="), std::string::npos);
-  EXPECT_TRUE(PathExists(LocalToUtf8(dir_.string())));  // a directory counts
+  EXPECT_TRUE(PathExists(LocalToUtf8(LocalView(dir_.string())).str()));  // a directory counts
   EXPECT_FALSE(PathExists((dir_ / "none").string()));
   EXPECT_FALSE(PathExists(""));
 }

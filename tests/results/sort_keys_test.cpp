@@ -25,7 +25,7 @@ std::string NumberKey(std::string_view text) {
 }
 std::string DateKey(std::string_view utf8) {
   std::string out;
-  AppendDateKey(Utf8ToLocalText(utf8), out);
+  AppendDateKey(Utf8ToLocalText(Utf8View(utf8)).str(), out);
   return out;
 }
 

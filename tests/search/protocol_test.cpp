@@ -40,14 +40,15 @@ TEST(Protocol, BuildSearchRequestPutsUtf8KeywordInPlace) {
       {"\"'", "\"'"},
       {std::string("ab\0cd", 5), "ab"},  // text ends at a zero byte
   };
-  for (const auto& r : rows) EXPECT_EQ(BuildSearchRequest(r.keyword), WithKeyword(r.inserted));
+  for (const auto& r : rows) {
+    EXPECT_EQ(BuildSearchRequest(LocalView(r.keyword)), WithKeyword(r.inserted));
+  }
 }
 
-TEST(Protocol, Utf16AndUtf8Bytes) {
-  EXPECT_EQ(AnsiToUtf16Bytes(""), std::string(2, '\0'));
-  EXPECT_EQ(AnsiToUtf16Bytes("A\xD6\xD0"), std::string("A\0\x2D\x4E\0\0", 6));
-  EXPECT_EQ(ToUtf8Bytes(""), "");
-  EXPECT_EQ(ToUtf8Bytes("A\xD6\xD0"), "A\xE4\xB8\xAD");
+TEST(Protocol, Utf8Bytes) {
+  EXPECT_EQ(ToUtf8Bytes(LocalView("")), "");
+  EXPECT_EQ(ToUtf8Bytes(LocalView("A\xD6\xD0")), "A\xE4\xB8\xAD");
+  EXPECT_EQ(ToUtf8Bytes(LocalView(std::string_view("A\0\xD6\xD0", 4))), "A");
 }
 
 TEST(Protocol, CutBetweenMovesPosition) {
@@ -78,19 +79,22 @@ TEST(Protocol, CutBetweenMovesPosition) {
 
 TEST(Protocol, ExtractResultTextTakesFirstReturnElement) {
   const std::string head = "<return xsi:type=\"xsd:string\">";
-  EXPECT_EQ(ExtractResultText("<x>" + head + "one</return>" + head + "two</return>"), "one");
-  EXPECT_EQ(ExtractResultText("<return>one</return>"), "");
-  EXPECT_EQ(ExtractResultText(head + "no tail"), "");
-  EXPECT_EQ(ExtractResultText(""), "");
+  auto extract = [](const std::string& reply) { return ExtractResultText(LocalView(reply)); };
+  EXPECT_EQ(extract("<x>" + head + "one</return>" + head + "two</return>"), "one");
+  EXPECT_EQ(extract("<return>one</return>"), "");
+  EXPECT_EQ(extract(head + "no tail"), "");
+  EXPECT_EQ(extract(""), "");
+  // The view tells an empty result text from none at all.
+  EXPECT_EQ(ResultTextView(head + "</return>"), std::string_view());
+  EXPECT_FALSE(ResultTextView("<return>one</return>").has_value());
 }
 
 TEST(Protocol, ServiceAddress) {
-  EXPECT_EQ(ServiceAddress("127.0.0.1:8080"),
-            "http://127.0.0.1:8080/qvodabmservice.dll/soap/IyxService");
-  EXPECT_EQ(ServiceAddress("example.org"),
-            "http://example.org:8080/qvodabmservice.dll/soap/IyxService");
-  EXPECT_EQ(ServiceAddress("[::1]"), "http://[::1]:8080/qvodabmservice.dll/soap/IyxService");
-  EXPECT_EQ(ServiceAddress("[::1]:9"), "http://[::1]:9/qvodabmservice.dll/soap/IyxService");
+  auto address = [](std::string_view host) { return ServiceAddress(LocalView(host)); };
+  EXPECT_EQ(address("127.0.0.1:8080"), "http://127.0.0.1:8080/qvodabmservice.dll/soap/IyxService");
+  EXPECT_EQ(address("example.org"), "http://example.org:8080/qvodabmservice.dll/soap/IyxService");
+  EXPECT_EQ(address("[::1]"), "http://[::1]:8080/qvodabmservice.dll/soap/IyxService");
+  EXPECT_EQ(address("[::1]:9"), "http://[::1]:9/qvodabmservice.dll/soap/IyxService");
 }
 
 }  // namespace

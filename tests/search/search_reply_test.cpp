@@ -1,4 +1,4 @@
-// The search's whole core path against a real local server: request, access, decoding,
+// The search operation's whole path against a real local server: request, access, decoding,
 // extraction, lines and records, for the reply shapes a service may send.
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
+#include "core/search/search_operation.h"
 #include "core/text/encoding.h"
-#include "core/web/http_session.h"
 
 namespace xyx {
 namespace {
@@ -34,11 +34,11 @@ class ReplyServer : public ::testing::Test {
   // The names of the records that the search would list for the current reply.
   std::vector<Text> Search(std::string_view keyword) {
     HttpSession session;
-    const Text reply =
-        session.AccessWebPage(ServiceAddress("127.0.0.1:" + std::to_string(port_)), {}, 0, 0,
-                              std::nullopt, false, BuildSearchRequest(keyword));
+    const SearchOutcome outcome = RunSearch(
+        session, {.address = ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port_))),
+                  .keyword = LocalText(keyword)});
     std::vector<Text> names;
-    for (const auto& r : ParseResultText(ExtractResultText(reply))) names.push_back(r.name);
+    for (const auto& r : ParseResultText(outcome.resultText.view())) names.push_back(r.name);
     return names;
   }
 
@@ -57,7 +57,7 @@ std::string Envelope(const std::string& lines) {
 }
 
 std::string Utf16(const std::string& utf8, bool bigEndian) {
-  const std::u16string units = LocalToUtf16(Utf8ToLocalText(utf8));
+  const std::u16string units = LocalToUtf16(Utf8ToLocalText(Utf8View(utf8)));
   std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
   for (char16_t u : units) {
     const char lo = static_cast<char>(u & 0xFF);
@@ -92,7 +92,7 @@ TEST_F(ReplyServer, DecodesEveryReplyShape) {
   for (const auto& r : rows) {
     reply_ = r.reply;
     std::vector<Text> want;
-    for (const auto& n : r.namesUtf8) want.push_back(Utf8ToLocalText(n));
+    for (const auto& n : r.namesUtf8) want.push_back(Utf8ToLocalText(Utf8View(n)).str());
     EXPECT_EQ(Search("x"), want) << r.what;
   }
 }
@@ -100,7 +100,7 @@ TEST_F(ReplyServer, DecodesEveryReplyShape) {
 TEST_F(ReplyServer, SendsTheEnvelopeAsItIs) {
   reply_ = Envelope("");
   EXPECT_TRUE(Search("\xD6\xD0 & <b>").empty());  // 中 & <b>
-  EXPECT_EQ(lastBody_, BuildSearchRequest("\xD6\xD0 & <b>"));
+  EXPECT_EQ(lastBody_, BuildSearchRequest(LocalView("\xD6\xD0 & <b>")).str());
   EXPECT_NE(lastBody_.find("\xE4\xB8\xAD &amp; &lt;b&gt;"), std::string::npos);
 }
 

@@ -35,20 +35,21 @@ class ServerTest : public CatalogueFixture {
 };
 
 std::vector<ResourceRecord> Records(const std::string& utf8Reply) {
-  return ParseResultText(ExtractResultText(Utf8ToLocalText(utf8Reply)));
+  return ParseResultText(ExtractResultText(Utf8ToLocalText(Utf8View(utf8Reply))).view());
 }
 
 TEST_F(ServerTest, AnswersTheSearchCall) {
   auto client = Client();
-  const auto res = client.Post(std::string(kServicePath), BuildSearchRequest("metropolis"),
-                               "application/x-www-form-urlencoded");
+  const auto res =
+      client.Post(std::string(kServicePath), BuildSearchRequest(LocalView("metropolis")).str(),
+                  "application/x-www-form-urlencoded");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   const auto records = Records(res->body);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].hash, "BBBB");
   EXPECT_EQ(QvodAddress(records[0]),
-            Utf8ToLocalText("qvod://4700000000|BBBB|大都会 Metropolis (1927)|"));
+            Utf8ToLocalText(Utf8View("qvod://4700000000|BBBB|大都会 Metropolis (1927)|")).str());
 }
 
 TEST_F(ServerTest, BadRequestsGetSoapFaults) {
@@ -60,7 +61,7 @@ TEST_F(ServerTest, BadRequestsGetSoapFaults) {
   };
   Row rows[] = {
       {client.Get(path), 405},
-      {client.Post("/other", BuildSearchRequest("x"), "text/xml"), 404},
+      {client.Post("/other", BuildSearchRequest(LocalView("x")).str(), "text/xml"), 404},
       {client.Post(path, "", "text/xml"), 400},
       {client.Post(path, "<Envelope><Body>", "text/xml"), 400},
       {client.Post(path, std::string(kMaxRequestBody + 1, 'x'), "text/xml"), 413},
@@ -71,7 +72,7 @@ TEST_F(ServerTest, BadRequestsGetSoapFaults) {
     EXPECT_NE(r.res->body.find("<SOAP-ENV:Fault>"), std::string::npos) << r.status;
   }
   // Still serving after all of that.
-  const auto ok = client.Post(path, BuildSearchRequest(""), "text/xml");
+  const auto ok = client.Post(path, BuildSearchRequest(LocalView("")).str(), "text/xml");
   ASSERT_TRUE(ok);
   EXPECT_EQ(Records(ok->body).size(), 4u);
 }
@@ -86,8 +87,8 @@ TEST_F(ServerTest, SixteenClientsAtOnceAllGetCompleteAnswers) {
       httplib::Client client("127.0.0.1", port_);
       for (int round = 0; round < 10; ++round) {
         const auto& [keyword, count] = searches[(i + round) % 4];
-        const auto res =
-            client.Post(std::string(kServicePath), BuildSearchRequest(keyword), "text/xml");
+        const auto res = client.Post(std::string(kServicePath),
+                                     BuildSearchRequest(LocalView(keyword)).str(), "text/xml");
         if (res && res->status == 200 && Records(res->body).size() == count) ++good;
       }
     });

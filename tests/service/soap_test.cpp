@@ -18,14 +18,14 @@ TEST(Soap, ReadsTheKeywordOfTheClientsEnvelope) {
       {"a*b", "a*b"},
   };
   for (const auto& [local, want] : rows) {
-    const SearchCall call = ParseSearchCall(BuildSearchRequest(local));
+    const SearchCall call = ParseSearchCall(BuildSearchRequest(LocalView(local)).str());
     ASSERT_TRUE(call.keyword) << local << ": " << (call.fault ? call.fault->reason : "");
     EXPECT_EQ(*call.keyword, want);
   }
 }
 
 TEST(Soap, BadCallsGiveClientFaults) {
-  const std::string body = std::string(BuildSearchRequest("x"));
+  const std::string body = BuildSearchRequest(LocalView("x")).str();
   const std::string rows[] = {
       "",
       "plain text",
@@ -51,12 +51,12 @@ TEST(Soap, ResponseRoundTripsThroughTheClientsReading) {
       {4700000000, "HASH1", "演员 A", "0", "名字 | with bar & <tags>"},
       {0, "HASH2", "", "1", "line\nbreak"},
   };
-  const std::string reply = Utf8ToLocalText(SearchResponse(entries));
-  const auto records = ParseResultText(ExtractResultText(reply));
+  const std::string reply = Utf8ToLocalText(Utf8View(SearchResponse(entries))).str();
+  const auto records = ParseResultText(ExtractResultText(LocalView(reply)).view());
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0].name, Utf8ToLocalText("名字 | with bar & <tags>"));
+  EXPECT_EQ(records[0].name, Utf8ToLocalText(Utf8View("名字 | with bar & <tags>")).str());
   EXPECT_EQ(records[0].SizeValue(), 4700000000);
-  EXPECT_EQ(records[0].actor, Utf8ToLocalText("演员 A"));
+  EXPECT_EQ(records[0].actor, Utf8ToLocalText(Utf8View("演员 A")).str());
   EXPECT_EQ(records[1].name, "line\nbreak");
   EXPECT_NE(FaultResponse({400, "SOAP-ENV:Client", "a<b"}).find("a&lt;b"), std::string::npos);
 }

@@ -67,7 +67,7 @@ TEST(DecodeText, DetectionOrderAndConversions) {
   };
   for (const Case& c : cases) {
     int used = -5;
-    EXPECT_EQ(DecodeText(c.data, c.requested, used), c.text) << c.name;
+    EXPECT_EQ(DecodeText(RawView(c.data), c.requested, used), c.text) << c.name;
     EXPECT_EQ(used, c.used) << c.name;
   }
 }
@@ -75,7 +75,7 @@ TEST(DecodeText, DetectionOrderAndConversions) {
 TEST(DecodeText, DeclaredUtf8WithAnInvalidSequenceUsesTheLenientConverter) {
   const std::string data = Page("<meta charset='utf-8'>", kZhongWenUtf8 + "\xFF!");
   int used = 0;
-  const Text text = DecodeText(data, 0, used);
+  const std::string text = DecodeText(RawView(data), 0, used).str();
   EXPECT_EQ(used, 2);
   EXPECT_NE(text.find(kZhongWenGbk), npos);
   EXPECT_NE(text.find("!</body>"), npos);
@@ -84,16 +84,17 @@ TEST(DecodeText, DeclaredUtf8WithAnInvalidSequenceUsesTheLenientConverter) {
 TEST(DecodeText, DataNoConversionAcceptsComesBackAsLocalText) {
   int used = 0;
   // A lead byte followed by a zero byte is dropped with it.
-  EXPECT_EQ(DecodeText(std::string("ab\xC4\0cd", 6), 0, used), "ab");
+  EXPECT_EQ(DecodeText(RawView(std::string_view("ab\xC4\0cd", 6)), 0, used), "ab");
   EXPECT_EQ(used, 1);
   // 0x1A as the second byte of a character does not end the text.
-  EXPECT_EQ(DecodeText(std::string("\x81\x1A\x1A"
-                                   "z"),
+  EXPECT_EQ(DecodeText(RawView("\x81\x1A\x1A"
+                               "z"),
                        1, used),
             "\x81\x1A");
   EXPECT_EQ(used, 1);
   // Declared Big5 that is not Big5 at all falls back to the lenient converter.
-  const Text big5 = DecodeText(Page("<meta charset=big5>", "\xFF\xFF"), 0, used);
+  const std::string big5 =
+      DecodeText(RawView(Page("<meta charset=big5>", "\xFF\xFF")), 0, used).str();
   EXPECT_EQ(used, 5);
   EXPECT_NE(big5.find("<body>"), npos);
 }
@@ -106,7 +107,7 @@ TEST(DecodeText, Utf16FallbackStopsAtTheFirstZeroUnit) {
       "b\x00",
       10);
   int used = 0;
-  EXPECT_EQ(DecodeText(lone, 0, used), "?a");
+  EXPECT_EQ(DecodeText(RawView(lone), 0, used), "?a");
   EXPECT_EQ(used, 3);
 }
 
@@ -120,7 +121,9 @@ TEST(DetectMetaCharset, ReportsTheFirstKnownDeclaration) {
 }
 
 TEST(FallbackConversions, KeepWhatTheyCanRead) {
-  EXPECT_EQ(Utf8ToLocal(kZhongWenUtf8 + std::string("\0x", 2)), kZhongWenGbk);
+  // UTF-8 that the strict conversion rejects: the lenient one, up to the first zero byte.
+  EXPECT_EQ(DecodeText(RawView(kZhongWenUtf8 + "\xFF" + std::string("\0x", 2)), kUtf8),
+            kZhongWenGbk + "\x84\x31\xA4\x37");
   EXPECT_EQ(Utf16ToLocal(kZhongWenUtf16Be, true), kZhongWenGbk);
   EXPECT_EQ(Big5ToLocal(kZhongWenBig5 + "\xFF"
                                         "a"),

@@ -12,11 +12,11 @@ RegexEngine::RegexEngine(const RegexEngine& other) = default;
 RegexEngine& RegexEngine::operator=(const RegexEngine& other) = default;
 
 std::u16string RegexEngine::TextToVariant(std::string_view text) {
-  return LocalToUtf16(text);
+  return LocalToUtf16(LocalView(text));
 }
 
 Text RegexEngine::VariantToText(const RegexVariant& value) {
-  return value ? Utf16ToLocalText(*value) : Text();
+  return value ? Utf16ToLocalText(*value).str() : Text();
 }
 
 bool RegexEngine::SetPattern(std::string_view newPattern, bool caseSensitive, bool singleLine,

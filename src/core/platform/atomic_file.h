@@ -2,7 +2,10 @@
 // Writing a whole file so that readers see either the old content or the new, never a part.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+#include "core/platform/file_descriptor.h"
 
 namespace xyx {
 
@@ -12,25 +15,29 @@ bool WriteFileReplacing(const std::filesystem::path& target, std::string_view by
 
 // The same in pieces, for content too large to hold at once: Write appends to the temporary
 // file, Commit puts it in place. Without a successful Commit the temporary file is removed
-// and `target` stays as it was.
+// and `target` stays as it was. The new file gets `permissions` less the process's umask.
 class ReplacingFile {
  public:
-  explicit ReplacingFile(std::filesystem::path target);
+  explicit ReplacingFile(std::filesystem::path target, unsigned permissions = 0666);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   // False when the temporary file could not be created or a write has failed.
-  bool Good() const { return fd_ >= 0; }
+  bool Good() const { return fd_.valid(); }
   bool Write(std::string_view bytes);
   bool Commit();
+  // What went wrong first, in the system's words; empty while nothing has.
+  const std::string& Error() const { return error_; }
 
  private:
   void Abandon();
+  void Note(const char* step);
 
   std::filesystem::path target_;
   std::filesystem::path temp_;
-  int fd_ = -1;
+  FileDescriptor fd_;
+  std::string error_;
 };
 
 }  // namespace xyx

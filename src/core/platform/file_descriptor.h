@@ -2,21 +2,27 @@
 // An owned POSIX file descriptor and a write that finishes what it starts.
 
 #include <string_view>
+#include <utility>
 
 namespace xyx {
 
 class FileDescriptor {
  public:
+  FileDescriptor() = default;
   explicit FileDescriptor(int fd) : fd_(fd) {}
   ~FileDescriptor();
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+
   int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
   // Closes now, reporting whether the close (where delayed write errors show) succeeded.
   bool Close();
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 // Writes all of `bytes`, going on after short writes and interruptions.

@@ -11,7 +11,7 @@ Text CurrentUserProxyServer() {
       "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
       "Settings\\ProxyServer");
   if (auto stored = RegistryStore::ForCurrentUser().ReadValue(key, name)) return *stored;
-  return Utf8ToLocalText(GetEnvironment("http_proxy").value_or(std::string()));
+  return Utf8ToLocalText(Utf8View(GetEnvironment("http_proxy").value_or(std::string()))).str();
 }
 
 }  // namespace xyx

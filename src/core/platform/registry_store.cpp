@@ -1,15 +1,11 @@
 #include "core/platform/registry_store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/platform/atomic_file.h"
 #include "core/platform/environment.h"
 #include "core/text/encoding.h"
 
@@ -19,7 +15,7 @@ namespace {
 
 // `fileName` comes from the file (UTF-8), `localName` from a caller (local text).
 bool SameName(std::string_view fileName, std::string_view localName) {
-  return AsciiLower(Utf8ToLocalText(fileName)) == AsciiLower(localName);
+  return AsciiLower(Utf8ToLocalText(Utf8View(fileName)).view()) == AsciiLower(localName);
 }
 
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
@@ -43,7 +39,7 @@ bool HasLineBreak(std::string_view s) {
   return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// Writes `content` next to `file` and renames it over `file`.
+// Writes `content` next to `file` and renames it over `file`; the store is the user's own.
 bool WriteAtomically(const std::filesystem::path& file, const std::string& content) {
   std::error_code ec;
   const std::filesystem::path dir = file.parent_path();
@@ -51,24 +47,8 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& conte
     std::filesystem::create_directories(dir, ec);
     if (ec) return false;
   }
-  std::string pattern = (file.string() + ".XXXXXX");
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  std::size_t done = 0;
-  while (ok && done < content.size()) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      ok = false;
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(pattern.c_str(), file.c_str()) == 0;
-  if (!ok) ::unlink(pattern.c_str());
-  return ok;
+  ReplacingFile replacing(file, 0600);
+  return replacing.Write(content) && replacing.Commit();
 }
 
 }  // namespace
@@ -98,7 +78,7 @@ std::optional<Text> RegistryStore::ReadValue(std::string_view keyPath,
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     if (SameName(std::string_view(line).substr(0, eq), name)) {
-      return Utf8ToLocalText(std::string_view(line).substr(eq + 1));
+      return Utf8ToLocalText(Utf8View(std::string_view(line).substr(eq + 1))).str();
     }
   }
   return std::nullopt;
@@ -108,11 +88,13 @@ bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
                                std::string_view value) {
   if (HasLineBreak(keyPath) || HasLineBreak(name) || HasLineBreak(value)) return false;
   // Checked in UTF-8, where these bytes can only be themselves.
-  if (LocalToUtf8(keyPath).find(']') != std::string::npos ||
-      LocalToUtf8(name).find('=') != std::string::npos || name.empty()) {
+  const std::string keyUtf8 = LocalToUtf8(LocalView(keyPath)).str();
+  const std::string nameUtf8 = LocalToUtf8(LocalView(name)).str();
+  if (keyUtf8.find(']') != std::string::npos || nameUtf8.find('=') != std::string::npos ||
+      name.empty()) {
     return false;
   }
-  const std::string entry = LocalToUtf8(name) + "=" + LocalToUtf8(value);
+  const std::string entry = nameUtf8 + "=" + LocalToUtf8(LocalView(value)).str();
 
   std::vector<std::string> lines = ReadLines(file_);
   bool inKey = false;
@@ -137,7 +119,7 @@ bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
     } else {
       if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
-      lines.push_back("[" + LocalToUtf8(keyPath) + "]");
+      lines.push_back("[" + keyUtf8 + "]");
       lines.push_back(entry);
     }
   }

@@ -34,7 +34,7 @@ std::string EscapeXmlAttribute(std::string_view text) {
 }
 
 Bytes PlaylistContent(std::string_view address) {
-  const std::string href = EscapeXmlAttribute(ToUtf8Bytes(address));
+  const std::string href = EscapeXmlAttribute(ToUtf8Bytes(LocalView(address)).view());
   Bytes out;
   const std::size_t star = kPlaylistTemplate.find('*');
   out.reserve(kPlaylistTemplate.size() + href.size());
@@ -47,7 +47,8 @@ Bytes PlaylistContent(std::string_view address) {
 bool PathExists(std::string_view localPath) {
   if (localPath.empty()) return false;
   std::error_code error;
-  return std::filesystem::exists(std::filesystem::path(LocalToUtf8(localPath)), error);
+  return std::filesystem::exists(std::filesystem::path(LocalToUtf8(LocalView(localPath)).str()),
+                                 error);
 }
 
 int NoticeFlags(int flags) {
@@ -59,7 +60,7 @@ int NoticeFlags(int flags) {
 }
 
 Text NoticeCaption(std::string_view title) {
-  return title.empty() ? Utf8ToLocalText("垣禾：") : Text(title);
+  return title.empty() ? Utf8ToLocalText(Utf8View("垣禾：")).str() : Text(title);
 }
 
 ProgramCommand PlayerCommand(std::string_view program, std::string_view parameter,

@@ -206,7 +206,7 @@ bool CollationKeyBuilder::Valid() const {
 
 void CollationKeyBuilder::AppendKey(std::u16string_view text, std::string& out) const {
   if (!Valid()) {
-    out += Utf16ToUtf8(text);
+    out += Utf16ToUtf8(text).view();
     return;
   }
   const std::size_t from = out.size();

@@ -2,9 +2,11 @@
 // The search service's request and reply: the SOAP envelope that carries the keyword and
 // the cutting of the result text out of the reply.
 
+#include <optional>
 #include <string_view>
 
 #include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 
 namespace xyx {
 
@@ -15,28 +17,30 @@ extern const std::string_view SearchEnvelope;
 inline constexpr std::string_view kServicePath = "/qvodabmservice.dll/soap/IyxService";
 
 // The service address for a host given as "host" (port 8080) or "host:port".
-Text ServiceAddress(std::string_view host);
+LocalText ServiceAddress(LocalView host);
 
 // The host of the search service: XIYINGXIA_SERVICE_HOST when set, else "127.0.0.1:8080".
-Text ServiceHostFromEnvironment();
+LocalText ServiceHostFromEnvironment();
 
-// The request body for a keyword (local text). The keyword goes in as UTF-8, with "&", "<"
-// and ">" escaped so that no keyword can break or rewrite the envelope.
-Bytes BuildSearchRequest(std::string_view keyword);
+// The request body for a keyword. The keyword goes in as UTF-8, with "&", "<" and ">" escaped
+// so that no keyword can break or rewrite the envelope.
+Utf8Text BuildSearchRequest(LocalView keyword);
 
-// UTF-16 little-endian units of a local text, ending in one zero unit.
-Bytes AnsiToUtf16Bytes(std::string_view text);
-
-// The UTF-8 form of a local text.
-Bytes ToUtf8Bytes(std::string_view text);
+// The UTF-8 form of a local text, up to its first zero byte.
+Utf8Text ToUtf8Bytes(LocalView text);
 
 // The text between the first `head` at or after the 1-based `position` and the first `tail`
-// after it; `position` moves past the tail. Nothing found gives the empty text and leaves
-// `position` as it was.
+// after it, letter case exact; `position` moves past the tail. Nothing found gives the empty
+// text and leaves `position` as it was. TextBetween's rules otherwise (an empty head or tail
+// stands for the start or end of the text).
 Text CutBetween(std::string_view text, std::string_view head, std::string_view tail,
                 int skipAfterHead, int trimBeforeTail, long long& position);
 
-// The content of the reply's first return element.
-Text ExtractResultText(std::string_view reply);
+// The content of the reply's first return element, as a view into the reply; nothing when the
+// reply has no such element.
+std::optional<std::string_view> ResultTextView(std::string_view reply);
+
+// The content of the reply's first return element; empty when there is none.
+LocalText ExtractResultText(LocalView reply);
 
 }  // namespace xyx

@@ -174,7 +174,7 @@ Text ResolveXmlReferences(std::string_view text) {
         const std::string_view body = text.substr(i + 1, semi - i - 1);
         Text replacement;
         if (!body.empty() && body[0] == '#') {
-          if (auto cp = ParseCharRef(body.substr(1))) replacement = CodePointToLocal(*cp);
+          if (auto cp = ParseCharRef(body.substr(1))) replacement = CodePointToLocal(*cp).str();
         } else {
           for (const auto& [name, ch] : kNamed) {
             if (body == name) replacement.assign(1, ch);
@@ -213,16 +213,6 @@ Text QvodAddress(const ResourceRecord& record) {
   address += record.name;
   address += '|';
   return address;
-}
-
-std::string_view ResultTextView(std::string_view reply) {
-  static constexpr std::string_view kHead = "<return xsi:type=\"xsd:string\">";
-  static constexpr std::string_view kTail = "</return>";
-  const std::size_t h = FindText(reply, kHead);
-  if (h == npos) return {};
-  const std::size_t t = FindText(reply, kTail, h + kHead.size());
-  if (t == npos) return {};
-  return reply.substr(h + kHead.size(), t - h - kHead.size());
 }
 
 std::vector<ResourceRecord> ParseResultText(std::string_view resultText) {

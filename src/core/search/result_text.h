@@ -72,9 +72,6 @@ Text ResolveXmlReferences(std::string_view text);
 // "qvod://" size "|" hash "|" name "|".
 Text QvodAddress(const ResourceRecord& record);
 
-// The content of the reply's first return element, as a view into the reply.
-std::string_view ResultTextView(std::string_view reply);
-
 // Every record of a result text, in order.
 std::vector<ResourceRecord> ParseResultText(std::string_view resultText);
 

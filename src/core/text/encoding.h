@@ -7,17 +7,18 @@
 #include <string_view>
 
 #include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 
 namespace xyx {
 
-std::u16string LocalToUtf16(std::string_view local);
-Text Utf16ToLocalText(std::u16string_view utf16);
-std::string LocalToUtf8(std::string_view local);
-Text Utf8ToLocalText(std::string_view utf8);
-std::string Utf16ToUtf8(std::u16string_view utf16);
+std::u16string LocalToUtf16(LocalView local);
+LocalText Utf16ToLocalText(std::u16string_view utf16);
+Utf8Text LocalToUtf8(LocalView local);
+LocalText Utf8ToLocalText(Utf8View utf8);
+Utf8Text Utf16ToUtf8(std::u16string_view utf16);
 
 // The local form of one Unicode code point; empty for a surrogate, zero or a value above
 // U+10FFFF.
-Text CodePointToLocal(char32_t cp);
+LocalText CodePointToLocal(char32_t cp);
 
 }  // namespace xyx

@@ -1,5 +1,7 @@
 #include "core/text/iconv_converter.h"
 
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <utility>
 
@@ -89,6 +91,40 @@ std::string IconvConverter::ConvertLenient(std::string_view in, std::string_view
   }
   out.resize(used);
   return out;
+}
+
+namespace {
+
+const char* CharsetName(Charset charset) {
+  switch (charset) {
+    case Charset::Local:
+      return "GB18030";
+    case Charset::Utf8:
+      return "UTF-8";
+    case Charset::Utf16Host:
+      return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+    case Charset::Utf16Le:
+      return "UTF-16LE";
+    case Charset::Utf16Be:
+      return "UTF-16BE";
+    case Charset::Big5:
+      return "BIG5";
+    case Charset::Big5Hkscs:
+      return "BIG5-HKSCS";
+  }
+  return "UTF-8";
+}
+
+constexpr std::size_t kCharsets = 7;
+
+}  // namespace
+
+IconvConverter& CachedConverter(Charset to, Charset from) {
+  thread_local std::array<std::array<std::optional<IconvConverter>, kCharsets>, kCharsets> cache;
+  std::optional<IconvConverter>& slot =
+      cache[static_cast<std::size_t>(to)][static_cast<std::size_t>(from)];
+  if (!slot) slot.emplace(CharsetName(to), CharsetName(from));
+  return *slot;
 }
 
 }  // namespace xyx

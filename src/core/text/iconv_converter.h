@@ -1,5 +1,6 @@
 #pragma once
-// RAII wrapper over one iconv conversion descriptor.
+// RAII wrapper over one iconv conversion descriptor, and the per-thread cache of the converters
+// the program uses.
 
 #include <iconv.h>
 
@@ -34,5 +35,12 @@ class IconvConverter {
   void Reset();
   iconv_t cd_;
 };
+
+// The encodings converted between.
+enum class Charset { Local, Utf8, Utf16Host, Utf16Le, Utf16Be, Big5, Big5Hkscs };
+
+// The converter from one charset to another, opened on first use and kept for the thread:
+// opening one costs far more than converting a typical text.
+IconvConverter& CachedConverter(Charset to, Charset from);
 
 }  // namespace xyx

@@ -14,42 +14,18 @@ namespace xyx {
 
 namespace {
 
-constexpr const char* kLocal = "GB18030";
-
-const char* SourceName(int kind) {
+Charset CharsetOf(int kind) {
   switch (kind) {
     case kUtf16Le:
-      return "UTF-16LE";
+      return Charset::Utf16Le;
     case kUtf16Be:
-      return "UTF-16BE";
+      return Charset::Utf16Be;
     case kBig5:
-      return "BIG5";
+      return Charset::Big5;
     case kBig5Hkscs:
-      return "BIG5-HKSCS";
+      return Charset::Big5Hkscs;
     default:
-      return "UTF-8";
-  }
-}
-
-// Opening a converter costs far more than converting a typical reply, so each thread keeps one
-// per source encoding.
-IconvConverter& ConverterFor(int kind) {
-  thread_local IconvConverter utf8(kLocal, SourceName(kUtf8));
-  thread_local IconvConverter utf16le(kLocal, SourceName(kUtf16Le));
-  thread_local IconvConverter utf16be(kLocal, SourceName(kUtf16Be));
-  thread_local IconvConverter big5(kLocal, SourceName(kBig5));
-  thread_local IconvConverter big5hkscs(kLocal, SourceName(kBig5Hkscs));
-  switch (kind) {
-    case kUtf16Le:
-      return utf16le;
-    case kUtf16Be:
-      return utf16be;
-    case kBig5:
-      return big5;
-    case kBig5Hkscs:
-      return big5hkscs;
-    default:
-      return utf8;
+      return Charset::Utf8;
   }
 }
 
@@ -79,7 +55,8 @@ Text ConvertStrict(std::string_view rest, int kind) {
   // UTF-8, the service's encoding, goes through the table: iconv's own speed on Chinese text
   // would cost more than the whole HTTP exchange.
   std::optional<std::string> out =
-      kind == kUtf8 ? Utf8ToGb18030(rest) : ConverterFor(kind).Convert(rest);
+      kind == kUtf8 ? Utf8ToGb18030(rest)
+                    : CachedConverter(Charset::Local, CharsetOf(kind)).Convert(rest);
   if (!out) return Text();
   const std::size_t zero = out->find('\0');
   if (zero != npos) out->resize(zero);
@@ -148,7 +125,8 @@ MetaCharset DetectMetaCharset(std::string_view text) {
   }
 }
 
-Text DecodeText(std::string_view data, int requestedKind, int& usedKind) {
+LocalText DecodeText(RawView body, int requestedKind, int& usedKind) {
+  const std::string_view data = body.view();
   int kind = requestedKind;
   std::size_t position = 0;
   if (kind == kDetectEncoding) {
@@ -180,7 +158,7 @@ Text DecodeText(std::string_view data, int requestedKind, int& usedKind) {
     text = ConvertStrict(rest, kind);
     if (text.empty()) {
       if (kind == kUtf8) {
-        text = Utf8ToLocal(rest);
+        text = BytesToText(Utf8ToLocalText(Utf8View(rest)).view());
       } else if (kind == kUtf16Le || kind == kUtf16Be) {
         text = Utf16ToLocal(rest, kind == kUtf16Be);
       } else {
@@ -196,16 +174,12 @@ Text DecodeText(std::string_view data, int requestedKind, int& usedKind) {
     kind = kLocalText;
   }
   usedKind = kind;
-  return text;
+  return LocalText(std::move(text));
 }
 
-Text DecodeText(std::string_view data, int requestedKind) {
+LocalText DecodeText(RawView data, int requestedKind) {
   int used = 0;
   return DecodeText(data, requestedKind, used);
-}
-
-Text Utf8ToLocal(std::string_view bytes) {
-  return BytesToText(Utf8ToLocalText(bytes));
 }
 
 Text Utf16ToLocal(std::string_view bytes, bool bigEndian) {
@@ -219,12 +193,13 @@ Text Utf16ToLocal(std::string_view bytes, bool bigEndian) {
     if (unit == 0) break;
     units.push_back(unit);
   }
-  return Utf16ToLocalText(units);
+  return Utf16ToLocalText(units).str();
 }
 
 Text Big5ToLocal(std::string_view text) {
   // A byte pair Big5 does not define becomes "?", like the platform's default character.
-  return BytesToText(ConverterFor(kBig5).ConvertLenient(BytesToText(text), "?", 1));
+  return BytesToText(
+      CachedConverter(Charset::Local, Charset::Big5).ConvertLenient(BytesToText(text), "?", 1));
 }
 
 }  // namespace xyx

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 
 namespace xyx {
 
@@ -23,8 +24,8 @@ enum TextEncodingKind : int {
 // Decodes `data` as `requestedKind` (kDetectEncoding finds the encoding out). `usedKind`
 // receives the kind that was used. Never fails: data no conversion accepts comes back as local
 // text; empty data gives empty text and kind kLocalText.
-Text DecodeText(std::string_view data, int requestedKind, int& usedKind);
-Text DecodeText(std::string_view data, int requestedKind = kDetectEncoding);
+LocalText DecodeText(RawView data, int requestedKind, int& usedKind);
+LocalText DecodeText(RawView data, int requestedKind = kDetectEncoding);
 
 // Results of DetectMetaCharset: 1 UTF-8, 2 Big5, 3 Big5-HKSCS, 0 not found.
 struct MetaCharset {
@@ -36,8 +37,8 @@ struct MetaCharset {
 // head section (of the whole text when it has no non-empty "<head>" section).
 MetaCharset DetectMetaCharset(std::string_view text);
 
-// Lenient conversions used when the strict one rejects the data.
-Text Utf8ToLocal(std::string_view bytes);
+// Lenient conversions used when the strict one rejects the data (UTF-8 takes the lenient
+// Utf8ToLocalText, up to the first zero byte).
 Text Utf16ToLocal(std::string_view bytes, bool bigEndian = false);
 Text Big5ToLocal(std::string_view text);
 

@@ -25,7 +25,8 @@ bool IsToken(std::string_view s) {
 std::string WireUrl(std::string_view localUrl) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (char c : LocalToUtf8(localUrl)) {
+  const Utf8Text utf8 = LocalToUtf8(LocalView(localUrl));
+  for (char c : utf8.view()) {
     const auto b = static_cast<unsigned char>(c);
     if (b > 0x7F || b == ' ') {
       out += '%';
@@ -73,6 +74,7 @@ bool HttpRequest::Open(std::string_view method, std::string_view url, bool async
   d.Detach();
   d.state = State::Idle;
   d.ClearResponse();
+  d.Fail(HttpOutcome::None, {});
   d.headers.clear();
   d.body.clear();
   d.serverCredentials.reset();
@@ -88,7 +90,7 @@ bool HttpRequest::Open(std::string_view method, std::string_view url, bool async
 bool HttpRequest::SetRequestHeader(std::string_view name, std::string_view value) {
   Impl& d = *impl_;
   if (d.state != State::Opened || !IsToken(name) || HasControl(value)) return false;
-  std::string wireValue = LocalToUtf8(Trim(value));
+  std::string wireValue = LocalToUtf8(LocalView(Trim(value))).str();
   for (auto& [n, v] : d.headers) {
     if (EqualNoCase(n, name)) {
       v = std::move(wireValue);
@@ -110,10 +112,12 @@ bool HttpRequest::Send(std::string_view body) {
   if (!d.Configure() || curl_multi_add_handle(d.multi.get(), d.easy.get()) != CURLM_OK) {
     d.headerList.reset();
     d.state = State::Failed;
+    d.Fail(HttpOutcome::None, "the transfer could not be set up");
     return false;
   }
   d.inMulti = true;
   d.state = State::Running;
+  d.Fail(HttpOutcome::Running, {});
   d.Drive();
   if (d.async) return d.state != State::Failed;
   // A synchronous send blocks without calling the wait hook.
@@ -164,6 +168,7 @@ void HttpRequest::Abort() {
   d.headerList.reset();
   d.ClearResponse();
   d.state = State::Failed;
+  d.Fail(HttpOutcome::Aborted, "aborted");
 }
 
 int HttpRequest::Status() const {
@@ -198,10 +203,10 @@ Text HttpRequest::ResponseText() const {
     charset = std::string(Trim(value));
   }
   if (charset.empty() || EqualNoCase(charset, "utf-8") || EqualNoCase(charset, "utf8")) {
-    return Utf8ToLocalText(body);
+    return Utf8ToLocalText(Utf8View(body)).str();
   }
   IconvConverter converter("GB18030", charset.c_str());
-  if (!converter.Valid()) return Utf8ToLocalText(body);
+  if (!converter.Valid()) return Utf8ToLocalText(Utf8View(body)).str();
   return converter.ConvertLenient(body, "?", 1);
 }
 
@@ -219,6 +224,14 @@ Text HttpRequest::GetResponseHeader(std::string_view name) const {
     }
   }
   return Text();
+}
+
+HttpOutcome HttpRequest::LastOutcome() const {
+  return impl_->outcome;
+}
+
+Text HttpRequest::FailureReason() const {
+  return impl_->failureReason;
 }
 
 Text HttpRequest::GetAllResponseHeaders() const {
@@ -246,15 +259,16 @@ bool HttpRequest::SetProxy(int setting, std::string_view server, std::string_vie
   if (setting == kProxyNamed && (Trim(server).empty() || HasControl(server))) return false;
   if (setting != kProxyDefault && setting != kProxyDirect && setting != kProxyNamed) return false;
   d.proxySetting = setting;
-  d.proxyServer = setting == kProxyNamed ? LocalToUtf8(server) : std::string();
-  d.proxyBypass = setting == kProxyNamed ? LocalToUtf8(bypass) : std::string();
+  d.proxyServer = setting == kProxyNamed ? LocalToUtf8(LocalView(server)).str() : std::string();
+  d.proxyBypass = setting == kProxyNamed ? LocalToUtf8(LocalView(bypass)).str() : std::string();
   return true;
 }
 
 bool HttpRequest::SetCredentials(std::string_view user, std::string_view password, int flags) {
   Impl& d = *impl_;
   if (d.state != State::Opened || (flags != 0 && flags != 1)) return false;
-  auto credentials = std::make_pair(LocalToUtf8(user), LocalToUtf8(password));
+  auto credentials =
+      std::make_pair(LocalToUtf8(LocalView(user)).str(), LocalToUtf8(LocalView(password)).str());
   (flags == 0 ? d.serverCredentials : d.proxyCredentials) = std::move(credentials);
   return true;
 }

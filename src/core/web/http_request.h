@@ -8,6 +8,7 @@
 // request headers go out as UTF-8.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -17,15 +18,32 @@
 
 namespace xyx {
 
+// How the last request of a request object ended.
+enum class HttpOutcome {
+  None,        // nothing was sent (never sent, or the request could not be set up)
+  Running,     // still under way (a wait ended before the response did)
+  Complete,    // a whole response arrived, whatever its status
+  Unresolved,  // the host name could not be resolved
+  Refused,     // no connection could be made
+  TimedOut,    // the connect limit passed, or sending or receiving stalled too long
+  TooLarge,    // the body was larger than the cap
+  Aborted,     // Abort was called
+  Failed,      // anything else: a broken or cut-off response, a refused redirect, TLS
+};
+
 class HttpRequest {
  public:
   static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{64} << 20;
   static constexpr int kMaxRedirects = 10;
-  // Option number that switches automatic redirects (a boolean, on by default).
-  static constexpr int kOptionEnableRedirects = 6;
-  // Option number whose flags name certificate errors to ignore on https: 0x100 unknown
-  // authority, 0x200 wrong usage, 0x1000 name mismatch, 0x2000 expired (13056 all of them).
-  static constexpr int kOptionSslErrorIgnoreFlags = 4;
+  // Option numbers of Option and SetOption. Any number holds a value; these two also act.
+  static constexpr int kOptionUserAgentString = 0;
+  static constexpr int kOptionSslErrorIgnoreFlags = 4;  // flags below
+  static constexpr int kOptionEnableRedirects = 6;      // a boolean, on by default
+  // Certificate errors that kOptionSslErrorIgnoreFlags lets pass on https.
+  static constexpr std::int32_t kIgnoreUnknownAuthority = 0x100;
+  static constexpr std::int32_t kIgnoreWrongUsage = 0x200;
+  static constexpr std::int32_t kIgnoreNameMismatch = 0x1000;
+  static constexpr std::int32_t kIgnoreExpired = 0x2000;
   // Proxy settings of SetProxy.
   static constexpr int kProxyDefault = 0;  // the environment's http_proxy / no_proxy
   static constexpr int kProxyDirect = 1;
@@ -68,6 +86,9 @@ class HttpRequest {
   Variant ResponseStream() const;
   Text GetResponseHeader(std::string_view name) const;  // the first one, name case ignored
   Text GetAllResponseHeaders() const;                   // each line ended by CR LF
+  // How the last request ended, and for a failure, why, in libcurl's words.
+  HttpOutcome LastOutcome() const;
+  Text FailureReason() const;
 
   // Milliseconds, 0 meaning no limit. Name resolution and connect together bound the time to
   // connect; send and receive bound the time without progress while sending the request and

@@ -75,6 +75,9 @@ inline bool HasControl(std::string_view s) {
 
 enum class State { Idle, Opened, Running, Done, Failed };
 
+// Why a callback ended a transfer.
+enum class Stop { None, TooLarge, Stalled, InsecureRedirect };
+
 }  // namespace http_detail
 
 struct HttpRequest::Impl {
@@ -120,7 +123,13 @@ struct HttpRequest::Impl {
   std::vector<std::string> headerLines;
   std::string responseBody;
   bool failedInCallback = false;
+  http_detail::Stop stoppedBy = http_detail::Stop::None;
   bool headersComplete = false;  // the blank line after the last response's headers arrived
+
+  // How the request ended.
+  HttpOutcome outcome = HttpOutcome::None;
+  std::string failureReason;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
 
   // No-progress limits.
   bool connected = false;
@@ -137,7 +146,17 @@ struct HttpRequest::Impl {
     // gives its memory back.
     if (responseBody.capacity() > kKeptBodyCapacity) responseBody.shrink_to_fit();
     failedInCallback = false;
+    stoppedBy = http_detail::Stop::None;
     headersComplete = false;
+  }
+
+  void Fail(HttpOutcome how, std::string reason) {
+    outcome = how;
+    failureReason = std::move(reason);
+  }
+  void StopInCallback(http_detail::Stop why) {
+    failedInCallback = true;
+    stoppedBy = why;
   }
 
   void Detach() {

@@ -111,12 +111,12 @@ Text HttpSession::GetAllResponseHeaders() const {
   return request_ ? request_->GetAllResponseHeaders() : Text();
 }
 
-void HttpSession::Send(std::string_view bodyText, std::string_view bodyBytes) {
+void HttpSession::Send(LocalView bodyText, RawView bodyBytes) {
   if (!request_) return;
   if (!bodyBytes.empty()) {
-    request_->Send(bodyBytes);
+    request_->Send(bodyBytes.view());
   } else if (!bodyText.empty()) {
-    request_->Send(LocalToUtf8(bodyText));
+    request_->Send(LocalToUtf8(bodyText).view());
   } else {
     request_->Send();
   }
@@ -130,6 +130,14 @@ bool HttpSession::WaitForResponse(int timeoutSeconds) {
   const bool done = request->WaitForResponse(timeoutSeconds);
   request->SetWaitHook(nullptr);
   return done;
+}
+
+HttpOutcome HttpSession::GetOutcome() const {
+  return request_ ? request_->LastOutcome() : HttpOutcome::None;
+}
+
+Text HttpSession::GetFailureReason() const {
+  return request_ ? request_->FailureReason() : Text("no request object");
 }
 
 void HttpSession::Abort() {

@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 #include "core/web/http_request.h"
+#include "core/web/page_options.h"
 #include "core/web/variant.h"
 
 namespace xyx {
@@ -53,7 +55,7 @@ class HttpSession {
   Text GetResponseHeader(std::string_view name) const;
   Text GetAllResponseHeaders() const;
   // Bytes win over text; a text body goes out as UTF-8; both empty send no body.
-  void Send(std::string_view bodyText = {}, std::string_view bodyBytes = {});
+  void Send(LocalView bodyText = {}, RawView bodyBytes = {});
   bool WaitForResponse(int timeoutSeconds = 0);
   void Abort();
   // Connect, send and receive limits below 1 take the resolve limit.
@@ -63,23 +65,15 @@ class HttpSession {
   Text GetCookieValue(std::string_view name) const;
   Text GetSetCookieLines() const;
 
-  // GET (or POST, when a body is given) `url` with the program's headers, cookies, proxy
-  // choice and time limits, and return the body decoded by `encoding` (-2 the object's text,
-  // -1 the raw bytes as text, else a TextEncodingKind). `proxy`: not given or "-1" leaves the
-  // proxy alone, empty selects the defaults, "IE" the current user's proxy, anything else names
-  // a server. `requestCookies` is in and out.
-  Text AccessWebPage(std::string_view url, std::string_view postText = {}, int encoding = 0,
-                     float timeoutSeconds = 0, const std::optional<Text>& proxy = std::nullopt,
-                     bool synchronous = false, std::string_view postBytes = {},
-                     std::string_view referer = {}, Text* requestCookies = nullptr,
-                     bool storeCookies = false, std::string_view contentType = {},
-                     std::string_view userAgent = {});
-  Bytes AccessWebPageBytes(std::string_view url, std::string_view postText = {},
-                           int timeoutSeconds = 0, const std::optional<Text>& proxy = std::nullopt,
-                           bool synchronous = false, std::string_view postBytes = {},
-                           std::string_view referer = {}, Text* requestCookies = nullptr,
-                           bool storeCookies = false, std::string_view contentType = {},
-                           std::string_view userAgent = {});
+  // GET (or POST, when a body is given) the options' URL with the program's headers, cookies,
+  // proxy choice and time limits, and return the body as the options say. Failures give the
+  // empty text; GetOutcome tells what happened.
+  LocalText AccessWebPage(const PageOptions& options);
+  // The same request, returning the body's bytes (the options' reply and encoding are unused).
+  RawBytes AccessWebPageBytes(const PageOptions& options);
+  // How the last request ended, and why it failed in the transfer's own words.
+  HttpOutcome GetOutcome() const;
+  Text GetFailureReason() const;
   void ClearCookies() { cookies_.clear(); }
   Text GetRedirectTargetTimed(std::string_view url, bool synchronous = false);
   void Reset();
@@ -92,20 +86,7 @@ class HttpSession {
   void SetProcessEventsHook(std::function<void()> hook) { processEvents_ = std::move(hook); }
 
  private:
-  struct TimeLimits {
-    bool set = false;
-    int resolveMs = 0, connectMs = 0, sendMs = 0, receiveMs = 0;
-    int waitSeconds = 120;
-  };
-  struct PageRequest {
-    std::string_view url, postText, postBytes, referer, contentType, userAgent;
-    const std::optional<Text>* proxy = nullptr;
-    bool synchronous = false;
-    Text* requestCookies = nullptr;
-    bool storeCookies = false;
-    TimeLimits limits;
-  };
-  void PerformPageRequest(const PageRequest& r);
+  void PerformPageRequest(const PageOptions& options);
   void SetDefaultProbeHeaders();
   void ProcessEvents() const {
     if (processEvents_) processEvents_();

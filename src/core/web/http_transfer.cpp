@@ -83,7 +83,8 @@ std::size_t HttpRequest::Impl::OnHeader(char* data, std::size_t size, std::size_
         value = value * 10 + (c - '0');
       }
       impl->status = value;
-      if (sp2 != std::string_view::npos) impl->statusText = Utf8ToLocalText(rest.substr(sp2 + 1));
+      if (sp2 != std::string_view::npos)
+        impl->statusText = Utf8ToLocalText(Utf8View(rest.substr(sp2 + 1))).str();
     }
     return n;
   }
@@ -100,14 +101,14 @@ std::size_t HttpRequest::Impl::OnHeader(char* data, std::size_t size, std::size_
         }
         if (current && StartsNoCase(current, "https:") &&
             StartsNoCase(Trim(std::string_view(h).substr(colon + 1)), "http:")) {
-          impl->failedInCallback = true;
+          impl->StopInCallback(Stop::InsecureRedirect);
           return 0;
         }
       }
     }
     return n;
   }
-  impl->headerLines.push_back(Utf8ToLocalText(line));
+  impl->headerLines.push_back(Utf8ToLocalText(Utf8View(line)).str());
   return n;
 }
 
@@ -116,7 +117,7 @@ std::size_t HttpRequest::Impl::OnBody(char* data, std::size_t size, std::size_t 
   const std::size_t n = size * count;
   impl->lastProgress = Clock::now();
   if (n > impl->maxBody - impl->responseBody.size()) {
-    impl->failedInCallback = true;
+    impl->StopInCallback(Stop::TooLarge);
     return 0;  // over the cap: abort the transfer
   }
   if (impl->responseBody.empty()) {
@@ -150,7 +151,7 @@ int HttpRequest::Impl::OnProgress(void* self, curl_off_t, curl_off_t dlNow, curl
   const bool sending = ulNow < static_cast<curl_off_t>(impl->body.size());
   const int limit = sending ? impl->sendMs : impl->receiveMs;
   if (limit > 0 && now - impl->lastProgress > std::chrono::milliseconds(limit)) {
-    impl->failedInCallback = true;
+    impl->StopInCallback(Stop::Stalled);
     return 1;  // no progress for too long
   }
   return 0;
@@ -163,6 +164,8 @@ bool HttpRequest::Impl::Configure() {
   auto set = [&](CURLoption option, auto value) {
     ok = ok && curl_easy_setopt(h, option, value) == CURLE_OK;
   };
+  errorBuffer[0] = '\0';
+  set(CURLOPT_ERRORBUFFER, errorBuffer);
   set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -238,10 +241,11 @@ bool HttpRequest::Impl::Configure() {
   const auto ignore = options.find(kOptionSslErrorIgnoreFlags);
   const std::int32_t* ignoreFlags =
       ignore == options.end() ? nullptr : std::get_if<std::int32_t>(&ignore->second);
-  if (ignoreFlags && (*ignoreFlags & (0x100 | 0x200 | 0x2000))) {
+  if (ignoreFlags &&
+      (*ignoreFlags & (kIgnoreUnknownAuthority | kIgnoreWrongUsage | kIgnoreExpired))) {
     set(CURLOPT_SSL_VERIFYPEER, 0L);
   }
-  if (ignoreFlags && (*ignoreFlags & 0x1000)) set(CURLOPT_SSL_VERIFYHOST, 0L);
+  if (ignoreFlags && (*ignoreFlags & kIgnoreNameMismatch)) set(CURLOPT_SSL_VERIFYHOST, 0L);
   if (!clientCertificate.empty()) {
     set(CURLOPT_SSLCERT, clientCertificate.c_str());
     set(CURLOPT_SSLKEY, clientCertificate.c_str());
@@ -255,9 +259,29 @@ void HttpRequest::Impl::Finish(CURLcode code) {
   // A reply cut off inside its headers is no response, even when curl accepts it.
   if (code == CURLE_OK && !failedInCallback && headersComplete && status > 0) {
     state = State::Done;
+    outcome = HttpOutcome::Complete;
+    return;
+  }
+  const Stop why = stoppedBy;
+  std::string reason = errorBuffer[0] != '\0' ? std::string(errorBuffer)
+                       : code != CURLE_OK     ? std::string(curl_easy_strerror(code))
+                                              : std::string("incomplete response");
+  ClearResponse();
+  state = State::Failed;
+  if (why == Stop::TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    Fail(HttpOutcome::TooLarge,
+         "the response is larger than " + std::to_string(maxBody) + " bytes");
+  } else if (why == Stop::Stalled || code == CURLE_OPERATION_TIMEDOUT) {
+    Fail(HttpOutcome::TimedOut,
+         why == Stop::Stalled ? "no progress within the time limit" : reason);
+  } else if (why == Stop::InsecureRedirect) {
+    Fail(HttpOutcome::Failed, "redirect from https to http refused");
+  } else if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY) {
+    Fail(HttpOutcome::Unresolved, reason);
+  } else if (code == CURLE_COULDNT_CONNECT) {
+    Fail(HttpOutcome::Refused, reason);
   } else {
-    ClearResponse();
-    state = State::Failed;
+    Fail(HttpOutcome::Failed, reason);
   }
 }
 

@@ -44,26 +44,26 @@ struct Pair {
 };
 
 std::optional<Pair> FindForward(std::string_view text, std::string_view head, std::string_view tail,
-                                std::int64_t start) {
+                                std::int64_t start, Case mode) {
   const auto from = ForwardFrom(start, text.size());
   if (!from) return std::nullopt;
-  const std::size_t h = FindText(text, head, *from, Case::IgnoreAscii);
+  const std::size_t h = FindText(text, head, *from, mode);
   if (h == npos) return std::nullopt;
-  const std::size_t t = FindText(text, tail, h + head.size(), Case::IgnoreAscii);
+  const std::size_t t = FindText(text, tail, h + head.size(), mode);
   if (t == npos) return std::nullopt;
   return Pair{h, t};
 }
 
 std::optional<Pair> FindBackward(std::string_view text, std::string_view head,
-                                 std::string_view tail, std::int64_t start) {
+                                 std::string_view tail, std::int64_t start, Case mode) {
   // A tail that "ends before" 1-based position `start` ends at or before 0-based start - 1.
   std::size_t end = text.size();
   if (start >= 1 && static_cast<std::uint64_t>(start - 1) < text.size()) {
     end = static_cast<std::size_t>(start - 1);
   }
-  const std::size_t t = FindLastText(text, tail, end, Case::IgnoreAscii);
+  const std::size_t t = FindLastText(text, tail, end, mode);
   if (t == npos) return std::nullopt;
-  const std::size_t h = FindLastText(text, head, t, Case::IgnoreAscii);
+  const std::size_t h = FindLastText(text, head, t, mode);
   if (h == npos) return std::nullopt;
   return Pair{h, t};
 }
@@ -79,12 +79,12 @@ std::optional<Pair> FindTailFirst(std::string_view text, std::string_view head,
   return Pair{h, t};
 }
 
-Text Between(std::string_view text, const Pair& p, std::size_t headLength, int skipAfterHead,
-             int dropBeforeTail) {
+std::string_view Between(std::string_view text, const Pair& p, std::size_t headLength,
+                         int skipAfterHead, int dropBeforeTail) {
   const std::int64_t begin = static_cast<std::int64_t>(p.h + headLength) + skipAfterHead;
   const std::int64_t length = static_cast<std::int64_t>(p.t) - begin - dropBeforeTail;
-  if (length <= 0 || begin < 0 || static_cast<std::uint64_t>(begin) >= text.size()) return Text();
-  return Text(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(length)));
+  if (length <= 0 || begin < 0 || static_cast<std::uint64_t>(begin) >= text.size()) return {};
+  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(length));
 }
 
 Text WithoutDoubleQuotes(std::string_view s) {
@@ -102,21 +102,32 @@ Text UnescapeQuotes(std::string_view text) {
   return ReplaceAll(text, "''", "\"");
 }
 
+std::optional<std::string_view> TextBetweenView(std::string_view source, std::string_view head,
+                                                std::string_view tail, int skipAfterHead,
+                                                int dropBeforeTail, std::int64_t* startPosition,
+                                                Case mode) {
+  if (head.empty() || tail.empty()) return std::nullopt;
+  const auto found = FindForward(source, head, tail, startPosition ? *startPosition : 0, mode);
+  if (!found) return std::nullopt;
+  if (startPosition) *startPosition = static_cast<std::int64_t>(found->t + tail.size()) + 1;
+  return Between(source, *found, head.size(), skipAfterHead, dropBeforeTail);
+}
+
 Text TextBetween(std::string_view source, std::string_view head, std::string_view tail,
                  int skipAfterHead, int dropBeforeTail, std::int64_t* startPosition, bool backwards,
-                 bool unescape) {
+                 bool unescape, Case mode) {
   const Prepared p = unescape ? Prepare(source, UnescapeQuotes(head), UnescapeQuotes(tail))
                               : Prepare(source, Text(head), Text(tail));
   const std::string_view text = p.View(source);
   const std::int64_t start = startPosition ? *startPosition : 0;
-  const auto found = backwards ? FindBackward(text, p.head, p.tail, start)
-                               : FindForward(text, p.head, p.tail, start);
+  const auto found = backwards ? FindBackward(text, p.head, p.tail, start, mode)
+                               : FindForward(text, p.head, p.tail, start, mode);
   if (!found) return Text();
   if (startPosition) {
     *startPosition = backwards ? static_cast<std::int64_t>(found->h) + 1
                                : static_cast<std::int64_t>(found->t + p.tail.size()) + 1;
   }
-  return Between(text, *found, p.head.size(), skipAfterHead, dropBeforeTail);
+  return Text(Between(text, *found, p.head.size(), skipAfterHead, dropBeforeTail));
 }
 
 Text TextBetweenLenient(std::string_view source, std::string_view head, std::string_view tail,
@@ -135,11 +146,12 @@ Text TextBetweenLenient(std::string_view source, std::string_view head, std::str
     }
     const Prepared p = Prepare(source, h, t);
     const std::string_view text = p.View(source);
-    const auto found = tailFirst ? FindTailFirst(text, p.head, p.tail, startPosition)
-                                 : FindForward(text, p.head, p.tail, startPosition);
+    const auto found = tailFirst
+                           ? FindTailFirst(text, p.head, p.tail, startPosition)
+                           : FindForward(text, p.head, p.tail, startPosition, Case::IgnoreAscii);
     if (!found) continue;
     startPosition = static_cast<std::int64_t>(found->t + p.tail.size()) + 1;
-    return Between(text, *found, p.head.size(), skipAfterHead, dropBeforeTail);
+    return Text(Between(text, *found, p.head.size(), skipAfterHead, dropBeforeTail));
   }
   return Text();
 }

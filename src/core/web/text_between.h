@@ -4,6 +4,7 @@
 // double-byte characters whole. Positions passed in and out count bytes from 1.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/text/local_text.h"
@@ -23,11 +24,21 @@ Text UnescapeQuotes(std::string_view text);
 // The text between the first `head` at or after *startPosition and the first `tail` after it
 // (or, backwards, the last pair before *startPosition). On success *startPosition moves past
 // the tail (forwards) or to the head (backwards); otherwise it is left alone. The result drops
-// `skipAfterHead` bytes after the head and `dropBeforeTail` bytes before the tail.
+// `skipAfterHead` bytes after the head and `dropBeforeTail` bytes before the tail. Letters
+// compare ignoring ASCII case unless `mode` says otherwise.
 Text TextBetween(std::string_view source, std::string_view head, std::string_view tail,
                  int skipAfterHead = 0, int dropBeforeTail = 0,
                  std::int64_t* startPosition = nullptr, bool backwards = false,
-                 bool unescape = false);
+                 bool unescape = false, Case mode = Case::IgnoreAscii);
+
+// The forward search of TextBetween as a view into `source`, for a head and a tail that are
+// both given (no markers): nothing when no pair is found, an empty view when the pair holds
+// nothing. *startPosition as in TextBetween.
+std::optional<std::string_view> TextBetweenView(std::string_view source, std::string_view head,
+                                                std::string_view tail, int skipAfterHead = 0,
+                                                int dropBeforeTail = 0,
+                                                std::int64_t* startPosition = nullptr,
+                                                Case mode = Case::IgnoreAscii);
 
 // Like TextBetween, with quotes unescaped unless `keepQuotes`, an optional tail-first search
 // (the innermost pair around the first tail), and a second try with every '"' removed from head

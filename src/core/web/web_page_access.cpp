@@ -1,9 +1,11 @@
-// The whole-request operations of HttpSession: page access and the redirect probes.
+// The whole-request operations of HttpSession: page access and the redirect probes, and the
+// translation of the original page-access arguments into options.
 
 #include <climits>
 #include <cmath>
 
 #include "core/platform/proxy_setting.h"
+#include "core/text/tolerance.h"
 #include "core/web/decode_text.h"
 #include "core/web/http_session.h"
 
@@ -43,9 +45,50 @@ int ClampToInt(double v) {
   return static_cast<int>(v);
 }
 
-constexpr double kTolerance = 0.0000001;
-
 }  // namespace
+
+TimeLimits TimeLimitsFor(std::chrono::duration<double> t) {
+  TimeLimits limits;
+  const double seconds = t.count();
+  if (!(seconds - 1.0 >= -kTolerance)) return limits;  // below 1 (and NaN): the defaults
+  limits.send = limits.receive =
+      std::chrono::milliseconds(ClampToInt(std::trunc(seconds * 1000.0)));
+  limits.wait = std::chrono::seconds(ClampToInt(std::trunc(seconds)));
+  return limits;
+}
+
+PageOptions WithPageArguments(PageOptions options, float timeoutSeconds,
+                              const std::optional<Text>& proxy, int encoding) {
+  const double t = static_cast<double>(timeoutSeconds);
+  if (std::fabs(t + 1.0) <= kTolerance) {
+    options.limits = TimeLimits{.keepObjectLimits = true};
+  } else {
+    options.limits = TimeLimitsFor(std::chrono::duration<double>(t));
+  }
+
+  options.proxy = ProxyChoice::Unchanged;
+  options.proxyServer.clear();
+  if (proxy && *proxy != "-1") {
+    if (proxy->empty()) {
+      options.proxy = ProxyChoice::Defaults;
+    } else if (*proxy == "IE") {
+      options.proxy = ProxyChoice::CurrentUser;
+    } else {
+      options.proxy = ProxyChoice::Named;
+      options.proxyServer = *proxy;
+    }
+  }
+
+  if (encoding == -2) {
+    options.reply = ReplyText::ObjectText;
+  } else if (encoding == -1) {
+    options.reply = ReplyText::RawBytes;
+  } else {
+    options.reply = ReplyText::Decoded;
+    options.encoding = static_cast<TextEncodingKind>(encoding);
+  }
+  return options;
+}
 
 void HttpSession::SetDefaultProbeHeaders() {
   SetRequestHeader("User-Agent", kDefaultUserAgent);
@@ -56,7 +99,7 @@ void HttpSession::SetDefaultProbeHeaders() {
                    "application/x-shockwave-flash, application/x-silverlight, */*");
 }
 
-void HttpSession::PerformPageRequest(const PageRequest& r) {
+void HttpSession::PerformPageRequest(const PageOptions& r) {
   const bool post = !r.postText.empty() || !r.postBytes.empty();
   const Text trimmed = TrimUrl(r.url);
   Text opened = trimmed;
@@ -75,12 +118,16 @@ void HttpSession::PerformPageRequest(const PageRequest& r) {
   }
   if (r.requestCookies) *r.requestCookies = requestCookies;
 
-  if (r.limits.set) {
-    SetTimeouts(r.limits.resolveMs, r.limits.connectMs, r.limits.sendMs, r.limits.receiveMs);
+  const TimeLimits& limits = r.limits;
+  if (!limits.keepObjectLimits) {
+    SetTimeouts(static_cast<int>(limits.resolve.count()), static_cast<int>(limits.connect.count()),
+                static_cast<int>(limits.send.count()), static_cast<int>(limits.receive.count()));
   }
 
-  if (r.proxy && r.proxy->has_value() && **r.proxy != "-1") {
-    const Text server = **r.proxy == "IE" ? CurrentUserProxyServer() : **r.proxy;
+  if (r.proxy != ProxyChoice::Unchanged) {
+    const Text server = r.proxy == ProxyChoice::CurrentUser ? CurrentUserProxyServer()
+                        : r.proxy == ProxyChoice::Named     ? r.proxyServer
+                                                            : Text();
     ProcessEvents();
     if (!server.empty()) {
       SetProxy(HttpRequest::kProxyNamed, server, "");
@@ -90,52 +137,27 @@ void HttpSession::PerformPageRequest(const PageRequest& r) {
   }
 
   Send(r.postText, r.postBytes);
-  if (!r.synchronous) WaitForResponse(r.limits.waitSeconds);
+  if (!r.synchronous) WaitForResponse(static_cast<int>(limits.wait.count()));
   if (r.storeCookies) cookies_ = GetResponseCookies();
 }
 
-Text HttpSession::AccessWebPage(std::string_view url, std::string_view postText, int encoding,
-                                float timeoutSeconds, const std::optional<Text>& proxy,
-                                bool synchronous, std::string_view postBytes,
-                                std::string_view referer, Text* requestCookies, bool storeCookies,
-                                std::string_view contentType, std::string_view userAgent) {
-  TimeLimits limits;
-  const double t = static_cast<double>(timeoutSeconds);
-  if (std::fabs(t + 1.0) <= kTolerance) {
-    // -1: the object keeps the limits it has.
-  } else if (!(t - 1.0 >= -kTolerance)) {  // below 1 (and NaN)
-    limits = {true, 10000, 10000, 120000, 60000, 120};
-  } else {
-    const int ms = ClampToInt(std::trunc(t * 1000.0));
-    limits = {true, 10000, 10000, ms, ms, ClampToInt(std::trunc(t))};
+LocalText HttpSession::AccessWebPage(const PageOptions& options) {
+  PerformPageRequest(options);
+  if (!request_) return LocalText();
+  switch (options.reply) {
+    case ReplyText::ObjectText:
+      return LocalText(GetResponseText());
+    case ReplyText::RawBytes:
+      return LocalText(BytesToText(request_->ResponseBodyView()));
+    case ReplyText::Decoded:
+      break;
   }
-  PerformPageRequest({url, postText, postBytes, referer, contentType, userAgent, &proxy,
-                      synchronous, requestCookies, storeCookies, limits});
-  if (!request_) return Text();
-  if (encoding == -2) return GetResponseText();
-  const std::string_view body = request_->ResponseBodyView();
-  if (encoding == -1) return BytesToText(body);
-  return DecodeText(body, encoding);
+  return DecodeText(RawView(request_->ResponseBodyView()), options.encoding);
 }
 
-Bytes HttpSession::AccessWebPageBytes(std::string_view url, std::string_view postText,
-                                      int timeoutSeconds, const std::optional<Text>& proxy,
-                                      bool synchronous, std::string_view postBytes,
-                                      std::string_view referer, Text* requestCookies,
-                                      bool storeCookies, std::string_view contentType,
-                                      std::string_view userAgent) {
-  TimeLimits limits;
-  if (timeoutSeconds == -1) {
-    // The object keeps the limits it has.
-  } else if (timeoutSeconds < 1) {
-    limits = {true, 10000, 10000, 120000, 60000, 120};
-  } else {
-    const int ms = ClampToInt(static_cast<double>(timeoutSeconds) * 1000.0);
-    limits = {true, 10000, 10000, ms, ms, timeoutSeconds};
-  }
-  PerformPageRequest({url, postText, postBytes, referer, contentType, userAgent, &proxy,
-                      synchronous, requestCookies, storeCookies, limits});
-  return GetResponseBody();
+RawBytes HttpSession::AccessWebPageBytes(const PageOptions& options) {
+  PerformPageRequest(options);
+  return RawBytes(GetResponseBody());
 }
 
 Text HttpSession::GetRedirectTarget(std::string_view url) {

@@ -12,7 +12,7 @@
 namespace xyx {
 
 inline QString FromLocal(std::string_view text) {
-  const std::u16string units = LocalToUtf16(text);
+  const std::u16string units = LocalToUtf16(LocalView(text));
   return QString(reinterpret_cast<const QChar*>(units.data()),
                  static_cast<qsizetype>(units.size()));
 }
@@ -23,7 +23,7 @@ inline std::u16string_view Utf16View(const QString& text) {
 }
 
 inline Text ToLocal(const QString& text) {
-  return Utf16ToLocalText(Utf16View(text));
+  return Utf16ToLocalText(Utf16View(text)).str();
 }
 
 }  // namespace xyx

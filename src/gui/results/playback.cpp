@@ -93,7 +93,8 @@ void PlayResource(MainWindow& window, const Text& address) {
     const TemporaryFile playlist =
         CreateTemporaryFile(TemporaryDirectory(), kPlaylistSuffix, PlaylistContent(address));
     window.SetStatusText(QStringLiteral("已双击启动快播，正在播放影片！"));
-    RunProgram(FromUtf8(LocalToUtf8(state.playerPath)), FromUtf8(playlist.path.string()));
+    RunProgram(FromUtf8(LocalToUtf8(LocalView(state.playerPath)).str()),
+               FromUtf8(playlist.path.string()));
     return;
   }
   ShowNotice(

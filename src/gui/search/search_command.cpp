@@ -8,6 +8,7 @@
 
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
+#include "core/search/search_operation.h"
 #include "core/search/size_text.h"
 #include "gui/app/local_text_qt.h"
 #include "gui/app/main_window.h"
@@ -31,7 +32,7 @@ constexpr qint64 kShortestSliceMs = 4;
 }  // namespace
 
 SearchCommand::SearchCommand(MainWindow& window)
-    : SearchCommand(window, ServiceAddress(ServiceHostFromEnvironment())) {}
+    : SearchCommand(window, ServiceAddress(ServiceHostFromEnvironment()).str()) {}
 
 SearchCommand::SearchCommand(MainWindow& window, Text serviceAddress)
     : QObject(&window), window_(window), serviceAddress_(std::move(serviceAddress)) {
@@ -65,8 +66,7 @@ void SearchCommand::SearchButtonClicked() {
   model->SetColumnTitle(0, QStringLiteral("资源 >> 正在搜索中.."));
 
   // The box's text as it stands, the hint included when it shows.
-  const Text keyword = ToLocal(window_.searchEdit()->text());
-  const Bytes body = BuildSearchRequest(keyword);
+  const LocalText keyword(ToLocal(window_.searchEdit()->text()));
 
   // While the request is under way the window keeps painting, but user input waits: a click
   // made now is handled after the reply, where events run next. Closing the window ends the
@@ -76,14 +76,15 @@ void SearchCommand::SearchButtonClicked() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (windowClosed_) session.Abort();
   });
-  const Text reply = session.AccessWebPage(serviceAddress_, {}, 0, 0, std::nullopt, false, body);
+  const SearchOutcome outcome =
+      RunSearch(session, {.address = LocalText(serviceAddress_), .keyword = keyword});
   session.SetProcessEventsHook(nullptr);
   if (windowClosed_) return;
 
-  const Text resultText = ExtractResultText(reply);
+  // A failed search lists nothing.
   model->Clear();
   if (!LetEventsRun()) return;
-  FillResultList(resultText);
+  FillResultList(outcome.resultText.view());
 }
 
 void SearchCommand::FillResultList(std::string_view resultText) {

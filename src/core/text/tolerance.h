@@ -1,0 +1,9 @@
+#pragma once
+
+namespace xyx {
+
+// Computed positions, sizes and times are doubles; two of them count as equal when they differ
+// by no more than this.
+inline constexpr double kTolerance = 0.0000001;
+
+}  // namespace xyx

@@ -1,0 +1,174 @@
+// The one search operation against real local servers: each way a search can fail comes back as
+// its own failure with what it concerns, and a good reply as its result text.
+
+#include "core/search/search_operation.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "../web/test_servers.h"
+#include "core/search/protocol.h"
+
+namespace xyx {
+namespace {
+
+using test::Clock;
+using test::SecondsSince;
+
+const std::string kReturnHead = "<return xsi:type=\"xsd:string\">";
+
+std::string Envelope(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SOAP-ENV:Envelope><SOAP-ENV:Body>" + body +
+         "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+class SearchOperationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.server().Post(std::string(kServicePath),
+                          [this](const httplib::Request& req, httplib::Response& res) {
+                            lastBody_ = req.body;
+                            answer_(res);
+                          });
+    server_.Start();
+  }
+  void TearDown() override {
+    stopping_ = true;
+    server_.Stop();
+  }
+
+  LocalText Address() const {
+    return ServiceAddress(LocalView("127.0.0.1:" + std::to_string(server_.port())));
+  }
+  SearchOutcome Search(const LocalText& address, std::chrono::milliseconds limit = {}) {
+    return RunSearch(session_,
+                     {.address = address, .keyword = LocalText("film"), .timeLimit = limit});
+  }
+  // Waits up to `ms` unless the test is ending.
+  void Stall(int ms) {
+    for (int waited = 0; waited < ms && !stopping_; waited += 10) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  test::HttplibServer server_;
+  std::function<void(httplib::Response&)> answer_;
+  std::string lastBody_;
+  std::atomic<bool> stopping_{false};
+  HttpSession session_;
+};
+
+TEST_F(SearchOperationTest, AGoodReplyGivesItsResultText) {
+  answer_ = [](httplib::Response& res) {
+    res.set_content(Envelope(kReturnHead + "1|A|a|0|one\n</return>"), "text/xml; charset=utf-8");
+  };
+  SearchOutcome outcome = Search(Address());
+  ASSERT_TRUE(outcome.ok()) << outcome.detail;
+  EXPECT_EQ(outcome.resultText, "1|A|a|0|one\n");
+  EXPECT_NE(lastBody_.find(">film</SKeyWord>"), std::string::npos);
+
+  // An empty result is a search that found nothing, not a failure.
+  answer_ = [](httplib::Response& res) {
+    res.set_content(Envelope(kReturnHead + "</return>"), "text/xml");
+  };
+  outcome = Search(Address());
+  EXPECT_TRUE(outcome.ok());
+  EXPECT_TRUE(outcome.resultText.empty());
+}
+
+TEST_F(SearchOperationTest, NoExchangeIsUnreachable) {
+  const LocalText refused =
+      ServiceAddress(LocalView("127.0.0.1:" + std::to_string(test::ClosedPort())));
+  const LocalText unresolved = ServiceAddress(LocalView("no-such-host.invalid"));
+  for (const LocalText& address : {refused, unresolved}) {
+    const SearchOutcome outcome = Search(address);
+    ASSERT_EQ(outcome.failure, SearchFailure::Unreachable) << address;
+    // The address, and the transfer's own reason after it.
+    EXPECT_EQ(outcome.detail.view().rfind(address.view(), 0), 0u) << outcome.detail;
+    EXPECT_GT(outcome.detail.size(), address.size() + 2) << outcome.detail;
+    EXPECT_TRUE(outcome.resultText.empty());
+  }
+}
+
+TEST_F(SearchOperationTest, ASilentServiceTimesOutAtTheTimeLimit) {
+  answer_ = [this](httplib::Response& res) {
+    Stall(10000);
+    res.set_content(Envelope(kReturnHead + "late</return>"), "text/xml");
+  };
+  const auto start = Clock::now();
+  const SearchOutcome outcome = Search(Address(), std::chrono::seconds(1));
+  EXPECT_EQ(outcome.failure, SearchFailure::TimedOut) << outcome.detail;
+  EXPECT_LT(SecondsSince(start), 4.0);
+}
+
+TEST_F(SearchOperationTest, AnswersThatAreNoSearchResultsSayWhatTheyAre) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string body;
+    SearchFailure failure;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {"error page", 404, "<html>not here</html>", SearchFailure::HttpStatus, "404 Not Found"},
+      {"error with a result", 503, Envelope(kReturnHead + "1|A|a|0|x\n</return>"),
+       SearchFailure::HttpStatus, "503 Service Unavailable"},
+      {"no return element", 200, "<html>a portal page</html>", SearchFailure::NotASearchReply, ""},
+      {"return element without its type", 200, Envelope("<return>1|A|a|0|x</return>"),
+       SearchFailure::NotASearchReply, ""},
+      {"SOAP fault", 500,
+       Envelope("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode>"
+                "<faultstring>keyword &lt;b&gt; &amp; more refused</faultstring>"
+                "</SOAP-ENV:Fault>"),
+       SearchFailure::SoapFault, "keyword <b> & more refused"},
+      {"fault with status 200", 200,
+       Envelope("<SOAP-ENV:Fault><faultstring>busy</faultstring></SOAP-ENV:Fault>"),
+       SearchFailure::SoapFault, "busy"},
+  };
+  for (const Case& c : cases) {
+    answer_ = [&c](httplib::Response& res) {
+      res.status = c.status;
+      res.set_content(c.body, "text/xml; charset=utf-8");
+    };
+    const SearchOutcome outcome = Search(Address());
+    ASSERT_EQ(outcome.failure, c.failure) << c.name;
+    EXPECT_TRUE(outcome.resultText.empty()) << c.name;
+    const LocalText want = c.detail.empty() ? Address() : LocalText(c.detail);
+    EXPECT_EQ(outcome.detail, want) << c.name;
+  }
+}
+
+TEST_F(SearchOperationTest, AReplyOverTheCapIsTooLarge) {
+  answer_ = [](httplib::Response& res) {
+    res.set_content(Envelope(kReturnHead + std::string(8192, 'x') + "</return>"), "text/xml");
+  };
+  session_.GetRequestObject()->SetMaxBodyBytes(4096);
+  const SearchOutcome outcome = Search(Address());
+  EXPECT_EQ(outcome.failure, SearchFailure::TooLarge) << outcome.detail;
+  EXPECT_NE(outcome.detail.view().find("4096"), std::string_view::npos) << outcome.detail;
+}
+
+TEST_F(SearchOperationTest, AbortingWhileWaitingIsAborted) {
+  answer_ = [this](httplib::Response& res) {
+    Stall(10000);
+    res.set_content(Envelope(kReturnHead + "late</return>"), "text/xml");
+  };
+  // What the window does when it is closed during the request.
+  int waits = 0;
+  session_.SetProcessEventsHook([&] {
+    if (++waits == 4) session_.Abort();
+  });
+  const auto start = Clock::now();
+  const SearchOutcome outcome = Search(Address());
+  EXPECT_EQ(outcome.failure, SearchFailure::Aborted) << outcome.detail;
+  EXPECT_LT(SecondsSince(start), 3.0);
+  EXPECT_EQ(session_.GetStatus(), 0);
+}
+
+}  // namespace
+}  // namespace xyx

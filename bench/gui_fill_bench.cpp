@@ -15,10 +15,14 @@
 #include <functional>
 #include <thread>
 
+#include "core/results/player_locator.h"
 #include "core/search/protocol.h"
 #include "core/web/http_session.h"
+#include "gui/app/controls.h"
 #include "gui/app/main_window.h"
-#include "gui/search/search_command.h"
+#include "gui/results/result_list_model.h"
+#include "gui/results/result_list_view.h"
+#include "gui/search/search_controller.h"
 
 namespace {
 
@@ -88,50 +92,52 @@ int main(int argc, char** argv) {
   std::thread serving([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::yield();
 
-  xyx::AppState state;
-  state.httpSession = std::make_unique<xyx::HttpSession>();
-  xyx::MainWindow window(state);
-  window.searchCommand()->SetServiceAddress(
-      xyx::ServiceAddress(xyx::LocalView("127.0.0.1:" + std::to_string(port))).str());
+  xyx::HttpSession session;
+  xyx::PlayerLocator locator;
+  xyx::MainWindow window(session, locator);
+  window.searchController()->SetServiceAddress(
+      xyx::ServiceAddress(xyx::LocalView("127.0.0.1:" + std::to_string(port))));
+  auto* list = window.findChild<xyx::ResultListView*>(QStringLiteral("列表框"));
+  auto* model = qobject_cast<xyx::ResultListModel*>(list->model());
+  auto* button = window.findChild<xyx::SearchButton*>(QStringLiteral("按钮搜索"));
+  auto* edit = window.findChild<xyx::SearchEdit*>(QStringLiteral("编辑框搜索"));
   window.show();
   QElapsedTimer settle;
   settle.start();
   while (settle.elapsed() < 500) QCoreApplication::processEvents();
 
-  window.searchEdit()->setText(QStringLiteral("周星驰"));
+  edit->setText(QStringLiteral("周星驰"));
   // Rows of an earlier search, so that the filling starts where the list is emptied.
-  window.resultModel()->AppendRows({xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1}});
+  model->AppendRows({xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1}});
   GapMonitor gaps;
-  gaps.rows_ = [&] { return window.resultModel()->rowCount(); };
+  gaps.rows_ = [&] { return model->rowCount(); };
   gaps.Start();
   // The gap that counts is the one while rows go in: start measuring when the list is emptied.
-  QObject::connect(window.resultModel(), &QAbstractItemModel::modelReset, &gaps,
-                   [&] { gaps.Reset(); });
+  QObject::connect(model, &QAbstractItemModel::modelReset, &gaps, [&] { gaps.Reset(); });
   QElapsedTimer timer;
   timer.start();
-  window.searchButton()->click();
+  button->click();
   const double searchMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   const double longestGap = gaps.LongestMs();
   gaps.Stop();
-  const int rows = window.resultModel()->rowCount();
+  const int rows = model->rowCount();
   std::printf(
       "search of %d lines: %d rows, click to final title %.0f ms, longest event-loop gap "
       "while filling %.1f ms\n",
       lines, rows, searchMs, longestGap);
-  std::printf("title: %s\n", window.resultModel()->ColumnTitle(0).toUtf8().constData());
+  std::printf("title: %s\n", model->ColumnTitle(0).toUtf8().constData());
 
   // The naive way, on fewer rows: it grows with the square of the row count.
-  window.resultModel()->Clear();
+  model->Clear();
   std::vector<xyx::ResultRow> all;
   for (int i = 0; i < naiveRows; ++i) {
-    all.push_back(
-        xyx::ResultRow{{window.resultModel()->CellText(i, 0), "1 KB", "actor", "qvod://"}, 0, i});
+    all.push_back(xyx::ResultRow{{model->CellText(i, 0), "1 KB", "actor", "qvod://"}, 0, i});
     all.back().texts[0] = QStringLiteral("film %1").arg(i);
   }
   timer.restart();
   for (auto& row : all) {
-    window.resultModel()->AppendRow(std::move(row));
-    window.resultList()->viewport()->repaint();
+    model->AppendRow(std::move(row));
+    list->viewport()->repaint();
     QCoreApplication::processEvents();
   }
   const double naiveMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;

@@ -17,12 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "core/results/player_locator.h"
+#include "core/web/http_session.h"
+#include "gui/app/controls.h"
 #include "gui/app/main_window.h"
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/message_box.h"
-#include "gui/results/address_commands.h"
-#include "gui/results/locate_command.h"
-#include "gui/results/sorting.h"
+#include "gui/results/result_list_controller.h"
+#include "gui/results/result_list_model.h"
+#include "gui/results/result_list_view.h"
 
 namespace {
 
@@ -104,10 +107,13 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  xyx::AppState state;
-  xyx::MainWindow window(state);
+  xyx::HttpSession session;
+  xyx::PlayerLocator locator;
+  xyx::MainWindow window(session, locator);
   window.show();
-  xyx::ResultListModel& model = *window.resultModel();
+  auto* list = window.findChild<xyx::ResultListView*>(QStringLiteral("列表框"));
+  xyx::ResultListModel& model = *qobject_cast<xyx::ResultListModel*>(list->model());
+  xyx::ResultListController& results = *window.resultListController();
 
   const std::vector<xyx::ResultRow> rows = MakeRows();
   auto refill = [&] {
@@ -122,20 +128,23 @@ int main(int argc, char** argv) {
   WriteColumn(rows, names, [](const xyx::ResultRow& r) { return r.texts[0].toUtf8(); });
 
   // Each sort starts from the generated (unsorted) order.
-  const double bySize = BestOf(refill, [&] { xyx::ColumnHeaderClicked(window, 1); });
-  const bool sizeOrdered =
-      std::is_sorted(model.Rows().begin(), model.Rows().end(), [&](const auto& a, const auto& b) {
-        return state.sortAscendingNext == 1 ? a.value > b.value : a.value < b.value;
-      });
+  const double bySize = BestOf(refill, [&] { results.ColumnHeaderClicked(1); });
+  bool sizeOrdered = true;
+  for (int row = 1; row < model.rowCount(); ++row) {
+    const std::int64_t before = model.RowValue(row - 1);
+    const std::int64_t value = model.RowValue(row);
+    if (results.sortAscendingNext() == 1 ? before < value : before > value) sizeOrdered = false;
+  }
   const double sortN = SortCommand({QStringLiteral("-n")}, sizes);
-  const double byName = BestOf(refill, [&] { xyx::ColumnHeaderClicked(window, 0); });
+  const double byName = BestOf(refill, [&] { results.ColumnHeaderClicked(0); });
   const double sortC = SortCommand({}, names);
 
   refill();
-  window.searchEdit()->setText(QStringLiteral("没有这样的名字"));
-  window.resultList()->SetCurrentRow(-1);
-  const double locate = BestOf([] {}, [&] { xyx::LocateInResults(window); });
-  const bool notFound = window.resultList()->CurrentRow() == -1;
+  window.findChild<xyx::SearchEdit*>(QStringLiteral("编辑框搜索"))
+      ->setText(QStringLiteral("没有这样的名字"));
+  list->SetCurrentRow(-1);
+  const double locate = BestOf([] {}, [&] { results.LocateInResults(); });
+  const bool notFound = list->CurrentRow() == -1;
 
   const QString target = dir.filePath(QStringLiteral("list.txt"));
   const double exported = BestOf(
@@ -143,7 +152,7 @@ int main(int argc, char** argv) {
         xyx::FileDialog::instance()->setNextFileName(target);
         xyx::MessageBox::setNextAnswer(QMessageBox::Ok);
       },
-      [&] { xyx::ExportAddressList(window); });
+      [&] { results.ExportAddressList(); });
   const bool exportOk = xyx::MessageBox::lastShown().text == QStringLiteral("导出成功！");
 
   std::printf("rows: %d\n", kRows);

@@ -1,5 +1,5 @@
 #include "gui/app/program.h"
 
 int main(int argc, char** argv) {
-  return xyx::RunProgram(argc, argv);
+  return xyx::RunDesktopProgram(argc, argv);
 }

@@ -1,10 +1,13 @@
 // Closing the main window ends the message loop and runs the exit routine exactly once.
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
+#include "core/results/player_locator.h"
+#include "core/web/http_session.h"
 #include "gui/app/main_window.h"
 #include "gui/app/program.h"
 
@@ -18,31 +21,33 @@ class ExitRoutineTest : public QObject {
 };
 
 void ExitRoutineTest::closingTheWindowRunsTheRoutineOnce() {
-  AppState state;
-  state.playerPath = "/opt/qvod/QvodPlayer.exe";
-  state.chosenPlayerFile = "/home/u/QvodPlayer.exe";
-  state.httpSession = std::make_unique<HttpSession>();
-  std::weak_ptr<HttpRequest> request = state.httpSession->GetRequestObject();
+  QTemporaryDir config;
+  PlayerLocator locator(config.filePath(QStringLiteral("registry.ini")).toStdString());
+  QVERIFY(locator.Choose(LocalText("/home/u/QvodPlayer.exe")));
+  QVERIFY(!locator.path().empty());
+  QVERIFY(!locator.chosenFile().empty());
+  auto session = std::make_unique<HttpSession>();
+  std::weak_ptr<HttpRequest> request = session->GetRequestObject();
   QVERIFY(!request.expired());
-  ExitRoutine exitRoutine(state);
+  ExitRoutine exitRoutine(session, locator);
   exitRoutine.Register(*QCoreApplication::instance());
 
-  MainWindow window(state);
+  MainWindow window(*session, locator);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QTimer::singleShot(0, &window, &QWidget::close);
   QCOMPARE(QApplication::exec(), 0);
 
   QVERIFY(exitRoutine.hasRun());
-  QVERIFY(state.playerPath.empty());
-  QVERIFY(state.chosenPlayerFile.empty());
-  QVERIFY(!state.httpSession);
+  QVERIFY(locator.path().empty());
+  QVERIFY(locator.chosenFile().empty());
+  QVERIFY(!session);
   QVERIFY(request.expired());  // the request object went with the session
 
   // Asked again (the program asks once more after the loop): nothing is freed a second time.
-  state.playerPath = "kept";
+  QVERIFY(locator.Choose(LocalText("kept")));
   exitRoutine.Run();
-  QCOMPARE(state.playerPath, std::string("kept"));
+  QCOMPARE(locator.path().str(), std::string("kept"));
 }
 
 }  // namespace xyx

@@ -4,12 +4,19 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
+#include "core/results/player_locator.h"
+#include "core/web/http_session.h"
+#include "gui/app/banner.h"
+#include "gui/app/controls.h"
 #include "gui/app/home_pages.h"
 #include "gui/app/main_window.h"
+#include "gui/platform/common_file_dialog.h"
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/shell.h"
+#include "gui/results/result_list_view.h"
 
 namespace xyx {
 
@@ -45,15 +52,15 @@ class MainWindowTest : public QObject {
   }
   void ResizeAndWait(QSize size);
 
-  std::unique_ptr<AppState> state_;
+  HttpSession session_;
+  PlayerLocator locator_;
   std::unique_ptr<MainWindow> window_;
 };
 
 void MainWindowTest::init() {
   Shell::setRecording(true);
   Shell::clearOpenedUrls();
-  state_ = std::make_unique<AppState>();
-  window_ = std::make_unique<MainWindow>(*state_);
+  window_ = std::make_unique<MainWindow>(session_, locator_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   // The outer size is matched once the frame is known.
@@ -62,7 +69,6 @@ void MainWindowTest::init() {
 
 void MainWindowTest::cleanup() {
   window_.reset();
-  state_.reset();
 }
 
 void MainWindowTest::ResizeAndWait(QSize size) {
@@ -114,7 +120,7 @@ void MainWindowTest::initialState() {
   QVERIFY(timer);
   QCOMPARE(timer->interval(), 20);
   QVERIFY(timer->isActive());
-  QCOMPARE(state_->bannerMovingLeft, false);
+  QCOMPARE(window_->banner()->movingLeft(), false);
 }
 
 // Each control's parent, place (where it does not follow the window's size), text and font.
@@ -279,7 +285,7 @@ void MainWindowTest::layoutFollowsSize() {
   auto* homeLink = Find<QWidget>("文字软件主页");
   auto* button = Find<QWidget>("按钮搜索");
   auto* logo = Find<QWidget>("图片垣禾软件");
-  window_->bannerTimer()->stop();
+  Find<QTimer>("时钟官网")->stop();
 
   const QRect listBefore = list->geometry();
   const QRect editBefore = edit->geometry();
@@ -314,7 +320,7 @@ void MainWindowTest::bannerTurningPoints_data() {
 void MainWindowTest::bannerTurningPoints() {
   QFETCH(int, homeLeft);
   QFETCH(int, rightTurn);
-  window_->bannerTimer()->stop();
+  Find<QTimer>("时钟官网")->stop();
   auto* logo = Find<QWidget>("图片垣禾软件");
   auto* home = Find<QWidget>("图片软件主页");
   home->move(homeLeft, home->y());
@@ -323,14 +329,15 @@ void MainWindowTest::bannerTurningPoints() {
   QList<int> turns;
   int minimum = logo->x();
   int maximum = logo->x();
-  bool wasLeft = state_->bannerMovingLeft;
+  Banner* banner = window_->banner();
+  bool wasLeft = banner->movingLeft();
   for (int step = 0; step < 2000 && turns.size() < 4; ++step) {
-    window_->MoveBannerLogo();
+    banner->MoveBannerLogo();
     minimum = std::min(minimum, logo->x());
     maximum = std::max(maximum, logo->x());
-    if (state_->bannerMovingLeft != wasLeft) {
+    if (banner->movingLeft() != wasLeft) {
       turns.append(logo->x());
-      wasLeft = state_->bannerMovingLeft;
+      wasLeft = banner->movingLeft();
     }
   }
   QCOMPARE(turns, (QList<int>{rightTurn, 199, rightTurn, 199}));
@@ -343,7 +350,7 @@ void MainWindowTest::timerMovesLogoRight() {
   auto* logo = Find<QWidget>("图片垣禾软件");
   const int start = logo->x();
   QTRY_VERIFY(logo->x() >= start + 3);
-  QCOMPARE(state_->bannerMovingLeft, false);
+  QCOMPARE(window_->banner()->movingLeft(), false);
 }
 
 void MainWindowTest::linksOpenTheirAddresses_data() {
@@ -359,7 +366,7 @@ void MainWindowTest::linksOpenTheirAddresses_data() {
 void MainWindowTest::linksOpenTheirAddresses() {
   QFETCH(QString, name);
   QFETCH(QStringList, opened);
-  window_->bannerTimer()->stop();
+  Find<QTimer>("时钟官网")->stop();
   auto* control = window_->findChild<QWidget*>(name);
   QVERIFY(control);
   auto* link = qobject_cast<LinkLabel*>(control);

@@ -17,17 +17,21 @@
 
 #include "core/platform/registry_store.h"
 #include "core/results/playback.h"
+#include "core/results/player_locator.h"
 #include "core/search/protocol.h"
 #include "core/text/encoding.h"
 #include "core/web/http_session.h"
-#include "gui/app/local_text_qt.h"
+#include "gui/app/controls.h"
 #include "gui/app/main_window.h"
 #include "gui/platform/clipboard.h"
 #include "gui/platform/file_dialog.h"
+#include "gui/platform/local_text_qt.h"
 #include "gui/platform/message_box.h"
-#include "gui/results/playback.h"
+#include "gui/results/result_list_controller.h"
+#include "gui/results/result_list_model.h"
+#include "gui/results/result_list_view.h"
 #include "gui/results/sorting.h"
-#include "gui/search/search_command.h"
+#include "gui/search/search_controller.h"
 #include "service_process.h"
 
 namespace xyx {
@@ -92,10 +96,20 @@ class ResultsTest : public QObject {
   void DoubleClickRow(int row);
   void RightPressSearchButton(const QString& text);
   QString WriteFakePlayer();
+  template <typename T>
+  T* Find(const char* name) const {
+    return window_->findChild<T*>(QString::fromUtf8(name));
+  }
+  ResultListView* List() const { return Find<ResultListView>("列表框"); }
+  ResultListModel* Model() const { return qobject_cast<ResultListModel*>(List()->model()); }
+  SearchButton* Button() const { return Find<SearchButton>("按钮搜索"); }
+  SearchEdit* Edit() const { return Find<SearchEdit>("编辑框搜索"); }
+  ResultListController* Controller() const { return window_->resultListController(); }
 
   std::unique_ptr<QTemporaryDir> dir_;
   ServiceProcess service_;
-  std::unique_ptr<AppState> state_;
+  std::unique_ptr<HttpSession> session_;
+  std::unique_ptr<PlayerLocator> locator_;
   std::unique_ptr<MainWindow> window_;
   QString tmp_;
   QString config_;
@@ -115,16 +129,17 @@ void ResultsTest::init() {
   Clipboard::setRecording(true);
   Clipboard::SetText(QStringLiteral("before"));
 
-  state_ = std::make_unique<AppState>();
-  state_->httpSession = std::make_unique<HttpSession>();
-  window_ = std::make_unique<MainWindow>(*state_);
+  session_ = std::make_unique<HttpSession>();
+  locator_ = std::make_unique<PlayerLocator>();
+  window_ = std::make_unique<MainWindow>(*session_, *locator_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
 void ResultsTest::cleanup() {
   window_.reset();
-  state_.reset();
+  locator_.reset();
+  session_.reset();
   service_.Stop();
   dir_.reset();
 }
@@ -133,30 +148,30 @@ void ResultsTest::StartService(const QByteArray& catalogue) {
   QByteArray error;
   const QString host = service_.Start(dir_->path(), catalogue, {}, error);
   QVERIFY2(!host.isEmpty(), error.constData());
-  window_->searchCommand()->SetServiceAddress(ServiceAddress(LocalView(host.toStdString())).str());
+  window_->searchController()->SetServiceAddress(ServiceAddress(LocalView(host.toStdString())));
 }
 
 void ResultsTest::ClickHeader(int column) {
-  QHeaderView* header = window_->resultList()->header();
+  QHeaderView* header = List()->header();
   const QPoint at(header->sectionViewportPosition(column) + 10, header->height() / 2);
   QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void ResultsTest::FillRows(std::vector<ResultRow> rows) {
-  window_->resultModel()->Clear();
-  window_->resultModel()->AppendRows(std::move(rows));
+  Model()->Clear();
+  Model()->AppendRows(std::move(rows));
 }
 
 void ResultsTest::DoubleClickRow(int row) {
-  ResultListView* list = window_->resultList();
-  const QPoint at = list->visualRect(window_->resultModel()->index(row, 0)).center();
+  ResultListView* list = List();
+  const QPoint at = list->visualRect(Model()->index(row, 0)).center();
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void ResultsTest::RightPressSearchButton(const QString& text) {
-  window_->searchEdit()->setText(text);
-  QTest::mousePress(window_->searchButton(), Qt::RightButton);
-  QTest::mouseRelease(window_->searchButton(), Qt::RightButton);
+  Edit()->setText(text);
+  QTest::mousePress(Button(), Qt::RightButton);
+  QTest::mouseRelease(Button(), Qt::RightButton);
 }
 
 // A player that records its arguments and the playlist it was given, one file per run.
@@ -186,9 +201,9 @@ void ResultsTest::sortBySizeFromASearchAlternatesAndMovesRowsWhole() {
       "2147483648\tHASHD\t演员丁\t排序 二\t3\n"
       "4294967296\tHASHE\t演员戊\t排序 四\t4\n"
       "1536\tHASHF\t演员己\t排序 同\t5\n");
-  window_->searchEdit()->setText(QStringLiteral("排序"));
-  QTest::mouseClick(window_->searchButton(), Qt::LeftButton);
-  ResultListModel* model = window_->resultModel();
+  Edit()->setText(QStringLiteral("排序"));
+  QTest::mouseClick(Button(), Qt::LeftButton);
+  ResultListModel* model = Model();
   QTRY_COMPARE(model->rowCount(), 6);
   // Texts by value, to see that each row moved whole.
   QMap<QString, QStringList> byHash;
@@ -198,12 +213,12 @@ void ResultsTest::sortBySizeFromASearchAlternatesAndMovesRowsWhole() {
                                           model->CellText(row, 2),
                                           QString::number(model->RowValue(row))};
   }
-  window_->resultList()->SetCurrentRow(2);
+  List()->SetCurrentRow(2);
 
   ClickHeader(1);  // the first click sorts descending
-  QCOMPARE(state_->sortAscendingNext, 1);
-  QCOMPARE(window_->resultList()->CurrentRow(), -1);
-  QVERIFY(!window_->resultList()->currentIndex().isValid());
+  QCOMPARE(Controller()->sortAscendingNext(), 1);
+  QCOMPARE(List()->CurrentRow(), -1);
+  QVERIFY(!List()->currentIndex().isValid());
   const QList<qint64> descending = {5368709120, 4294967296, 2147483648, 734003200, 1536, 1536};
   QStringList descendingHashes;
   for (int row = 0; row < 6; ++row) {
@@ -219,7 +234,7 @@ void ResultsTest::sortBySizeFromASearchAlternatesAndMovesRowsWhole() {
   QCOMPARE(model->CellText(1, 1), QStringLiteral("4 GB"));
 
   ClickHeader(1);  // ascending: equal sizes keep the order they had
-  QCOMPARE(state_->sortAscendingNext, 0);
+  QCOMPARE(Controller()->sortAscendingNext(), 0);
   for (int row = 0; row < 6; ++row) QCOMPARE(model->RowValue(row), descending[5 - row]);
   QCOMPARE(model->CellText(0, 3).section('|', 1, 1), descendingHashes[4]);
   QCOMPARE(model->CellText(1, 3).section('|', 1, 1), descendingHashes[5]);
@@ -230,7 +245,7 @@ void ResultsTest::sortBySizeFromASearchAlternatesAndMovesRowsWhole() {
 void ResultsTest::headerClicksShareOneDirection() {
   FillRows({Row("北京", "Zoe", "qvod://1"), Row("apple", "周", "qvod://2"),
             Row("Banana", "adam", "qvod://3"), Row("阿凡达", "Bob", "qvod://4")});
-  ResultListModel* model = window_->resultModel();
+  ResultListModel* model = Model();
   auto column = [model](int c) {
     QStringList texts;
     for (int row = 0; row < model->rowCount(); ++row) texts << model->CellText(row, c);
@@ -241,18 +256,18 @@ void ResultsTest::headerClicksShareOneDirection() {
   ClickHeader(2);  // ascending by actor, whatever column came before
   QCOMPARE(column(2), (QStringList{"adam", "Bob", "Zoe", "周"}));
   QCOMPARE(column(0), (QStringList{"Banana", "阿凡达", "北京", "apple"}));
-  ColumnHeaderClicked(*window_, 3);  // the hidden address column has no header to click
+  Controller()->ColumnHeaderClicked(3);  // the hidden address column has no header to click
   QCOMPARE(column(3), (QStringList{"qvod://4", "qvod://3", "qvod://2", "qvod://1"}));
 }
 
 void ResultsTest::emptyListStillFlipsTheDirection() {
   ClickHeader(0);
-  QCOMPARE(state_->sortAscendingNext, 1);
+  QCOMPARE(Controller()->sortAscendingNext(), 1);
   FillRows({Row("b", "", "1"), Row("a", "", "2"), Row("c", "", "3")});
   ClickHeader(0);  // the second click since start sorts ascending
-  QCOMPARE(window_->resultModel()->CellText(0, 0), QStringLiteral("a"));
-  QCOMPARE(window_->resultModel()->CellText(2, 0), QStringLiteral("c"));
-  QCOMPARE(state_->sortAscendingNext, 0);
+  QCOMPARE(Model()->CellText(0, 0), QStringLiteral("a"));
+  QCOMPARE(Model()->CellText(2, 0), QStringLiteral("c"));
+  QCOMPARE(Controller()->sortAscendingNext(), 0);
 }
 
 void ResultsTest::sortRefusesWhatItCannotSort() {
@@ -260,10 +275,12 @@ void ResultsTest::sortRefusesWhatItCannotSort() {
   QVERIFY(!SortListByColumn(list, 0));
   list.AppendRows({Row("b", "", "x", -5), Row("a", "", "y", 3), Row("c", "", "z", -7)});
   QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+  QSignalSpy layout(&list, &QAbstractItemModel::layoutChanged);
   for (const auto& [column, kind] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 5}}) {
     QVERIFY(!SortListByColumn(list, column, 1, kind));
   }
   QCOMPARE(reset.count(), 0);
+  QCOMPARE(layout.count(), 0);
   QCOMPARE(list.CellText(0, 0), QStringLiteral("b"));
   // Negative values in numeric order too.
   QVERIFY(SortListByColumn(list, 1, 1, 3));
@@ -280,18 +297,19 @@ void ResultsTest::firstActivationReadsTheStoredPlayer() {
   const QString stored = QStringLiteral("/opt/快播/QvodPlayer");
   RegistryStore store = RegistryStore::ForCurrentUser();
   QVERIFY(WritePlayerValue(store, Utf8ToLocalText(Utf8View(stored.toStdString())).str()));
-  AppState state;
-  MainWindow window(state);
+  HttpSession session;
+  PlayerLocator locator;
+  MainWindow window(session, locator);
   window.show();
   window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&window));
-  QTRY_COMPARE(FromLocal(state.playerPath), stored);
+  QTRY_COMPARE(FromLocal(locator.path()), stored);
 }
 
 void ResultsTest::noPlayerFoundAsksForOneAndStoresItOnce() {
   const QString player = WriteFakePlayer();
   FillRows({Row("film", "actor", "qvod://1|H|film|")});
-  window_->resultList()->SetCurrentRow(0);
+  List()->SetCurrentRow(0);
   const QString status = window_->StatusText();
 
   MessageBox::setNextAnswer(QMessageBox::Ok);
@@ -312,21 +330,21 @@ void ResultsTest::noPlayerFoundAsksForOneAndStoresItOnce() {
   // This double-click plays nothing: no playlist, no status text.
   QCOMPARE(QDir(tmp_).entryList(QDir::Files).size(), 0);
   QCOMPARE(window_->StatusText(), status);
-  QCOMPARE(FromLocal(state_->playerPath), player);
-  QCOMPARE(FromLocal(state_->chosenPlayerFile), player);
+  QCOMPARE(FromLocal(locator_->path()), player);
+  QCOMPARE(FromLocal(locator_->chosenFile()), player);
   const QString storeFile = QString::fromStdString(RegistryStore::DefaultPath().string());
-  QCOMPARE(FromLocal(ReadPlayerValue(RegistryStore::ForCurrentUser())), player);
+  QCOMPARE(FromLocal(LocalView(ReadPlayerValue(RegistryStore::ForCurrentUser()))), player);
   const ino_t written = Inode(storeFile);
   QVERIFY(written != 0);
 
   // Choosing the same file again leaves the store alone (it is rewritten by replacing).
   FileDialog::instance()->setNextFileName(player);
-  QTest::mouseClick(window_->playerPicture(), Qt::LeftButton);
+  QTest::mouseClick(Find<PictureButton>("图片指定快播程序"), Qt::LeftButton);
   QCOMPARE(Inode(storeFile), written);
   // A cancelled choice changes nothing.
   FileDialog::instance()->setNextFileName(QString());
-  QTest::mousePress(window_->playerLink(), Qt::LeftButton);
-  QCOMPARE(FromLocal(state_->playerPath), player);
+  QTest::mousePress(Find<LinkLabel>("文字指定快播程序"), Qt::LeftButton);
+  QCOMPARE(FromLocal(locator_->path()), player);
   QCOMPARE(MessageBox::shownCount(), 1);
 }
 
@@ -336,12 +354,12 @@ void ResultsTest::playerGetsOnePlaylistPerDoubleClick() {
                            Utf8ToLocalText(Utf8View(player.toStdString())).str()));
   const QString address = QStringLiteral("qvod://9|HASH|功夫 & \"拳\"|");
   FillRows({Row("功夫", "周星驰", address), Row("other", "x", "qvod://2|B|b|")});
-  window_->resultList()->SetCurrentRow(0);
+  List()->SetCurrentRow(0);
   DoubleClickRow(0);
   QCOMPARE(window_->StatusText(), kPlaying);
   DoubleClickRow(0);
   QCOMPARE(MessageBox::shownCount(), 0);
-  QCOMPARE(FromLocal(state_->playerPath), player);
+  QCOMPARE(FromLocal(locator_->path()), player);
 
   const QDir runs(dir_->filePath(QStringLiteral("runs")));
   QTRY_COMPARE(runs.entryList({"*.done"}, QDir::Files).size(), 2);
@@ -383,27 +401,27 @@ void ResultsTest::storedPathWithIconSuffixFallsBackToTheDefault() {
                                                 static_cast<qsizetype>(kDefaultPlayerPath.size()));
   QVERIFY(QFile::copy(player, defaultPath));
   FillRows({Row("a", "", "qvod://a")});
-  window_->resultList()->SetCurrentRow(0);
+  List()->SetCurrentRow(0);
   DoubleClickRow(0);
   QDir::setCurrent(previous);
   QCOMPARE(MessageBox::shownCount(), 0);
-  QCOMPARE(FromLocal(state_->playerPath), defaultPath);
+  QCOMPARE(FromLocal(locator_->path()), defaultPath);
   QCOMPARE(window_->StatusText(), kPlaying);
   const QDir runs(dir_->filePath(QStringLiteral("runs")));
   QTRY_COMPARE(runs.entryList({"*.done"}, QDir::Files).size(), 1);
 }
 
 void ResultsTest::doubleClickWithoutARowDoesNothing() {
-  ListDoubleClicked(*window_);
+  Controller()->ListDoubleClicked();
   QCOMPARE(MessageBox::shownCount(), 0);
   QVERIFY(!FileDialog::instance()->lastSettings().has_value());
 }
 
 void ResultsTest::hintFollowsTheCurrentRow() {
   FillRows({Row("a", "", "qvod://a"), Row("b", "", "qvod://b"), Row("c", "", "qvod://c")});
-  ResultListView* list = window_->resultList();
+  ResultListView* list = List();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    list->visualRect(window_->resultModel()->index(1, 0)).center());
+                    list->visualRect(Model()->index(1, 0)).center());
   QCOMPARE(window_->StatusText(), kHintPrefix + "qvod://b");
   QTest::keyClick(list, Qt::Key_Down);
   QCOMPARE(window_->StatusText(), kHintPrefix + "qvod://c");
@@ -414,7 +432,7 @@ void ResultsTest::hintFollowsTheCurrentRow() {
 
 void ResultsTest::rightClickCopiesTheCurrentAddress() {
   FillRows({Row("a", "", "qvod://a|功夫|"), Row("b", "", "qvod://b")});
-  ResultListView* list = window_->resultList();
+  ResultListView* list = List();
   const QString status = window_->StatusText();
   // Below the rows: no row is selected, so nothing is copied.
   QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
@@ -423,7 +441,7 @@ void ResultsTest::rightClickCopiesTheCurrentAddress() {
   QCOMPARE(window_->StatusText(), status);
 
   QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
-                    list->visualRect(window_->resultModel()->index(0, 1)).center());
+                    list->visualRect(Model()->index(0, 1)).center());
   QCOMPARE(Clipboard::lastText(), QStringLiteral("qvod://a|功夫|"));
   QCOMPARE(window_->StatusText(), kCopied);
 }
@@ -433,7 +451,7 @@ void ResultsTest::exportWritesAddressesInDisplayOrder() {
   // An empty list: an empty file.
   FileDialog::instance()->setNextFileName(target);
   MessageBox::setNextAnswer(QMessageBox::Ok);
-  QTest::mouseClick(window_->exportPicture(), Qt::LeftButton);
+  QTest::mouseClick(Find<PictureButton>("图片导出资源列表"), Qt::LeftButton);
   QCOMPARE(MessageBox::lastShown().title, QStringLiteral("信息："));
   QCOMPARE(MessageBox::lastShown().text, QStringLiteral("导出成功！"));
   QCOMPARE(MessageBox::lastShown().icon, QMessageBox::NoIcon);
@@ -444,7 +462,7 @@ void ResultsTest::exportWritesAddressesInDisplayOrder() {
   ClickHeader(1);  // descending by size
   FileDialog::instance()->setNextFileName(target);
   MessageBox::setNextAnswer(QMessageBox::Ok);
-  QTest::mousePress(window_->exportLink(), Qt::LeftButton);
+  QTest::mousePress(Find<LinkLabel>("文字导出资源列表"), Qt::LeftButton);
   QCOMPARE(MessageBox::shownCount(), 2);
   QCOMPARE(MessageBox::lastShown().text, QStringLiteral("导出成功！"));
   const QByteArray local = QByteArray::fromStdString(Utf8ToLocalText(Utf8View("功")).str());
@@ -453,7 +471,7 @@ void ResultsTest::exportWritesAddressesInDisplayOrder() {
 
   // Cancelled: no box.
   FileDialog::instance()->setNextFileName(QString());
-  QTest::mouseClick(window_->exportPicture(), Qt::LeftButton);
+  QTest::mouseClick(Find<PictureButton>("图片导出资源列表"), Qt::LeftButton);
   QCOMPARE(MessageBox::shownCount(), 2);
 }
 
@@ -466,7 +484,7 @@ void ResultsTest::exportFailureLeavesNoFile() {
   plain.close();
   FileDialog::instance()->setNextFileName(file + QStringLiteral("/list.txt"));
   MessageBox::setNextAnswer(QMessageBox::Ok);
-  QTest::mouseClick(window_->exportPicture(), Qt::LeftButton);
+  QTest::mouseClick(Find<PictureButton>("图片导出资源列表"), Qt::LeftButton);
   QCOMPARE(MessageBox::lastShown().title, QStringLiteral("信息："));
   QCOMPARE(MessageBox::lastShown().text, QStringLiteral("导出失败！"));
   QCOMPARE(ReadFile(file), QByteArray());
@@ -477,7 +495,7 @@ void ResultsTest::locateStepsThroughMatchesAndWraps() {
   FillRows({Row("Sea story", "Anna", "qvod://0"), Row("功夫", "周星驰", "qvod://1"),
             Row("no", "sea lion", "qvod://2"), Row("nothing", "here", "qvod://3|sea|"),
             Row("SEA again", "x", "qvod://4")});
-  ResultListView* list = window_->resultList();
+  ResultListView* list = List();
   RightPressSearchButton(QStringLiteral("sea"));
   QCOMPARE(list->CurrentRow(), 0);
   QVERIFY(list->hasFocus());
@@ -490,7 +508,7 @@ void ResultsTest::locateStepsThroughMatchesAndWraps() {
   RightPressSearchButton(QStringLiteral("sea"));
   QCOMPARE(list->CurrentRow(), 0);  // round to the top
   // The left click still searches: it is not a locate.
-  QCOMPARE(window_->searchButton()->text(), QStringLiteral("搜  索 >>"));
+  QCOMPARE(Button()->text(), QStringLiteral("搜  索 >>"));
 
   RightPressSearchButton(QStringLiteral("周*驰|nothing"));
   QCOMPARE(list->CurrentRow(), 1);
@@ -500,7 +518,7 @@ void ResultsTest::locateStepsThroughMatchesAndWraps() {
 
 void ResultsTest::locateNotFoundKeepsTheSelection() {
   FillRows({Row("a.b", "", "qvod://0"), Row("功夫", "", "qvod://1")});
-  ResultListView* list = window_->resultList();
+  ResultListView* list = List();
   RightPressSearchButton(QStringLiteral("axb"));
   QCOMPARE(window_->StatusText(), kNotFound);
   QCOMPARE(list->CurrentRow(), -1);
@@ -509,9 +527,9 @@ void ResultsTest::locateNotFoundKeepsTheSelection() {
   QCOMPARE(window_->StatusText(), kNotFound);
   QCOMPARE(list->CurrentRow(), 1);
   // The hint in the box is searched like any text.
-  window_->searchEdit()->clear();
+  Edit()->clear();
   window_->ShowSearchHint();
-  QTest::mousePress(window_->searchButton(), Qt::RightButton);
+  QTest::mousePress(Button(), Qt::RightButton);
   QCOMPARE(window_->StatusText(), kNotFound);
   // An empty list.
   FillRows({});
@@ -527,10 +545,10 @@ void ResultsTest::locateScrollsTheRowIntoView() {
                        QStringLiteral("qvod://%1").arg(i)));
   }
   FillRows(std::move(rows));
-  ResultListView* list = window_->resultList();
+  ResultListView* list = List();
   RightPressSearchButton(QStringLiteral("目标"));
   QCOMPARE(list->CurrentRow(), 250);
-  const QRect shown = list->visualRect(window_->resultModel()->index(250, 0));
+  const QRect shown = list->visualRect(Model()->index(250, 0));
   QVERIFY(list->viewport()->rect().contains(shown));
   QCOMPARE(window_->StatusText(), kHintPrefix + "qvod://250");
 }

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,10 +16,14 @@
 #include <mutex>
 #include <thread>
 
+#include "core/results/player_locator.h"
 #include "core/search/protocol.h"
 #include "core/web/http_session.h"
+#include "gui/app/controls.h"
 #include "gui/app/main_window.h"
-#include "gui/search/search_command.h"
+#include "gui/results/result_list_model.h"
+#include "gui/results/result_list_view.h"
+#include "gui/search/search_controller.h"
 #include "service_process.h"
 
 namespace xyx {
@@ -104,25 +109,33 @@ class SearchTest : public QObject {
   void StartService(const QByteArray& catalogue);
   void PointAt(const Text& address);
   void Search(const QString& keyword);
+  SearchButton* Button() const {
+    return window_->findChild<SearchButton*>(QStringLiteral("按钮搜索"));
+  }
+  SearchEdit* Edit() const { return window_->findChild<SearchEdit*>(QStringLiteral("编辑框搜索")); }
+  ResultListModel* Model() const {
+    return qobject_cast<ResultListModel*>(
+        window_->findChild<ResultListView*>(QStringLiteral("列表框"))->model());
+  }
 
   std::unique_ptr<QTemporaryDir> dir_;
   ServiceProcess service_;
-  std::unique_ptr<AppState> state_;
+  std::unique_ptr<HttpSession> session_;
+  PlayerLocator locator_;
   std::unique_ptr<MainWindow> window_;
 };
 
 void SearchTest::init() {
   dir_ = std::make_unique<QTemporaryDir>();
-  state_ = std::make_unique<AppState>();
-  state_->httpSession = std::make_unique<HttpSession>();
-  window_ = std::make_unique<MainWindow>(*state_);
+  session_ = std::make_unique<HttpSession>();
+  window_ = std::make_unique<MainWindow>(*session_, locator_);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
 
 void SearchTest::cleanup() {
   window_.reset();
-  state_.reset();
+  session_.reset();
   service_.Stop();
   dir_.reset();
 }
@@ -135,17 +148,17 @@ void SearchTest::StartService(const QByteArray& catalogue) {
 }
 
 void SearchTest::PointAt(const Text& address) {
-  // The window's own command, pointed at the test's service.
-  auto* command = window_->searchCommand();
-  QVERIFY(command);
-  command->SetServiceAddress(address);
+  // The window's own search, pointed at the test's service.
+  SearchController* search = window_->searchController();
+  QVERIFY(search);
+  search->SetServiceAddress(LocalText(address));
 }
 
 void SearchTest::Search(const QString& keyword) {
-  auto* edit = window_->searchEdit();
+  SearchEdit* edit = Edit();
   edit->setFocus();
   edit->setText(keyword);
-  QTest::mouseClick(window_->searchButton(), Qt::LeftButton);
+  QTest::mouseClick(Button(), Qt::LeftButton);
 }
 
 void SearchTest::searchFillsRowsFromTheService() {
@@ -154,12 +167,12 @@ void SearchTest::searchFillsRowsFromTheService() {
       "4700000000\tHASH2\t梁朝伟\t无间道 & friends | BD\t1\n"
       "1023\tHASH3\tNobody\t无间道 trailer\t2\n"
       "1024\tHASH4\tSomeone\tanother film\t3\n");
-  auto* model = window_->resultModel();
+  auto* model = Model();
   // Rows of an earlier search are gone.
   model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
   Search(QStringLiteral("无间道"));
   QCOMPARE(model->ColumnTitle(0), FoundTitle(3));
-  QCOMPARE(window_->searchButton()->text(), kIdle);
+  QCOMPARE(Button()->text(), kIdle);
   QCOMPARE(model->rowCount(), 3);
   struct Want {
     QString name, size, actor, address;
@@ -188,8 +201,8 @@ void SearchTest::secondClickStopsALongSearch() {
                  QByteArray::number(i) + "\t0\n";
   }
   StartService(catalogue);
-  auto* model = window_->resultModel();
-  auto* button = window_->searchButton();
+  auto* model = Model();
+  auto* button = Button();
   QString captionAfterStop;
   int rowsWhenStopped = -1;
   // Once rows are coming in, click again: the search ends after the line it is on.
@@ -216,7 +229,7 @@ void SearchTest::secondClickStopsALongSearch() {
 void SearchTest::clickDuringTheRequestStopsAfterTheFirstRow() {
   SlowServer server(Reply(500), 600);
   PointAt(server.Address());
-  auto* button = window_->searchButton();
+  auto* button = Button();
   // A click that reaches the window system's queue while the request waits is held back
   // until the reply is in.
   QTimer::singleShot(150, this, [&] {
@@ -233,31 +246,35 @@ void SearchTest::clickDuringTheRequestStopsAfterTheFirstRow() {
     QCOMPARE(button->text(), QStringLiteral("停止搜索"));
   });
   Search(QStringLiteral("film"));
-  QCOMPARE(window_->resultModel()->rowCount(), 1);
-  QCOMPARE(window_->resultModel()->ColumnTitle(0), FoundTitle(1));
+  QCOMPARE(Model()->rowCount(), 1);
+  QCOMPARE(Model()->ColumnTitle(0), FoundTitle(1));
   QCOMPARE(button->text(), kIdle);
 }
 
 void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
-  auto* model = window_->resultModel();
+  auto* model = Model();
   model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
   PointAt(ServiceAddress(LocalView("127.0.0.1:1")).str());
+  // The window learns how the search failed.
+  QSignalSpy failed(window_->searchController(), &SearchController::searchFailed);
   Search(QStringLiteral("anything"));
+  QCOMPARE(failed.count(), 1);
+  QCOMPARE(failed.at(0).at(0).value<SearchFailure>(), SearchFailure::Unreachable);
   QCOMPARE(model->rowCount(), 0);
   QCOMPARE(model->ColumnTitle(0), FoundTitle(0));
-  QCOMPARE(window_->searchButton()->text(), kIdle);
+  QCOMPARE(Button()->text(), kIdle);
 }
 
 void SearchTest::hintTextIsSentAsTheKeyword() {
   SlowServer server(Reply(2), 0);
   PointAt(server.Address());
-  QVERIFY(window_->searchEdit()->font().italic());  // the hint shows
-  QTest::mouseClick(window_->searchButton(), Qt::LeftButton);
+  QVERIFY(Edit()->font().italic());  // the hint shows
+  QTest::mouseClick(Button(), Qt::LeftButton);
   const auto bodies = server.Bodies();
   QCOMPARE(bodies.size(), std::size_t{1});
   QVERIFY(bodies[0].find("<SKeyWord xsi:type=\"xsd:string\">这里输入电影或演员名称</SKeyWord>") !=
           std::string::npos);
-  QCOMPARE(window_->resultModel()->rowCount(), 2);
+  QCOMPARE(Model()->rowCount(), 2);
 }
 
 void SearchTest::closingTheWindowDuringTheRequestEndsTheSearch() {
@@ -266,10 +283,10 @@ void SearchTest::closingTheWindowDuringTheRequestEndsTheSearch() {
   QTimer::singleShot(200, window_.get(), [&] { window_->close(); });
   Search(QStringLiteral("film"));
   // The request was abandoned, not waited out: no response ever arrived.
-  QCOMPARE(state_->httpSession->GetStatus(), 0);
+  QCOMPARE(session_->GetStatus(), 0);
   // Nothing ran after the window was gone: no rows, no final title.
-  QCOMPARE(window_->resultModel()->rowCount(), 0);
-  QCOMPARE(window_->resultModel()->ColumnTitle(0), QStringLiteral("资源 >> 正在搜索中.."));
+  QCOMPARE(Model()->rowCount(), 0);
+  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 正在搜索中.."));
 }
 
 }  // namespace xyx

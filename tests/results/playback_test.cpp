@@ -39,17 +39,6 @@ TEST(PlaybackTest, PlaylistCarriesTheAddressInEscapedUtf8) {
   EXPECT_EQ(PlaylistContent(""), head + "<entry><ref href=\"\"/></entry></qsed>");
 }
 
-TEST(PlaybackTest, NoticeFlagsAddTheInformationIconOnlyWithoutAnotherIcon) {
-  struct Case {
-    int flags;
-    int shown;
-  } cases[] = {{0, 4160},    {1, 4161},    {0x10, 4112}, {0x20, 4128},
-               {0x30, 4144}, {0x40, 4160}, {0x44, 4164}};
-  for (const Case& c : cases) EXPECT_EQ(NoticeFlags(c.flags), c.shown) << c.flags;
-  EXPECT_EQ(NoticeCaption(""), Utf8ToLocalText(Utf8View("垣禾：")).str());
-  EXPECT_EQ(NoticeCaption("x"), "x");
-}
-
 TEST(PlaybackTest, WindowsProgramsStartThroughWineWhenThereIsOne) {
   const ProgramCommand viaWine =
       PlayerCommand("/p/QvodPlayer.EXE", "/tmp/1.tmp.qsed", "/usr/bin/wine");

@@ -51,18 +51,6 @@ bool PathExists(std::string_view localPath) {
                                  error);
 }
 
-int NoticeFlags(int flags) {
-  constexpr int kIconBits[] = {0x40, 0x30, 0x10, 0x20};
-  bool hasIcon = false;
-  for (const int bit : kIconBits) hasIcon = hasIcon || (flags & bit) != 0;
-  if (!hasIcon) flags += 64;
-  return flags + 4096;
-}
-
-Text NoticeCaption(std::string_view title) {
-  return title.empty() ? Utf8ToLocalText(Utf8View("垣禾：")).str() : Text(title);
-}
-
 ProgramCommand PlayerCommand(std::string_view program, std::string_view parameter,
                              std::string_view wine) {
   ProgramCommand command;

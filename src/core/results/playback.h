@@ -1,7 +1,7 @@
 #pragma once
 // What playing a resource needs besides the window: where the player is remembered, where it
-// is looked for by default, the playlist that hands it the address, the notice box's flags and
-// the command line that starts it.
+// is looked for by default, the playlist that hands it the address and the command line that
+// starts it.
 
 #include <optional>
 #include <string>
@@ -39,12 +39,6 @@ Bytes PlaylistContent(std::string_view address);
 
 // True when something of that name exists (a directory counts), for a local-text path.
 bool PathExists(std::string_view localPath);
-
-// The notice box's flags: the information icon unless an icon is asked for, and the modal
-// flag added.
-int NoticeFlags(int flags);
-// The caption of the notice box: the title, or "垣禾：" when it is empty (local text).
-Text NoticeCaption(std::string_view title);
 
 // The program and arguments that start `program` with `parameter` as its one argument. A
 // Windows program (".exe", any letter case) goes through `wine` when one is given.

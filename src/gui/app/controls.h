@@ -1,7 +1,7 @@
 #pragma once
 // The window's control kinds that plain Qt widgets do not cover: they add the events that the
 // window's handlers are bound to (right press on the search button, focus changes of the search
-// box, left press on a hyperlink label, right and double clicks on the list).
+// box, left press on a hyperlink label). The result list's view lives with the result list.
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
-#include <QTreeView>
 
 namespace xyx {
 
@@ -82,27 +81,6 @@ class PictureButton : public QAbstractButton {
  private:
   QString resource_;
   QPixmap cache_;
-};
-
-// The result list in report style. Reports right clicks and double clicks anywhere on it;
-// selection follows the press first, so handlers see the row under the pointer as current.
-class ResultListView : public QTreeView {
-  Q_OBJECT
-
- public:
-  using QTreeView::QTreeView;
-
-  // The first selected row, -1 when none.
-  int CurrentRow() const;
-  void SetCurrentRow(int row);
-
- signals:
-  void rightClicked();
-  void listDoubleClicked();
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 // Renders an SVG resource at the given size and device pixel ratio.

@@ -2,10 +2,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QPalette>
+#include <QStatusBar>
 #include <algorithm>
 
+#include "gui/app/controls.h"
 #include "gui/app/main_window.h"
+#include "gui/results/result_list_view.h"
 
 namespace xyx {
 namespace {
@@ -34,7 +38,7 @@ void MainWindow::LayoutMainWindow() {
                       searchEdit_->height());
   // The banner spans the outer width, frame included, as in the design.
   const int outerWidth = frameGeometry().width();
-  banner_->resize(outerWidth, banner_->height());
+  bannerPicture_->resize(outerWidth, bannerPicture_->height());
   bannerLine_->resize(outerWidth, bannerLine_->height());
   productPicture_->move(width() - productPicture_->width() - kHomePageRightGap,
                         productPicture_->y());

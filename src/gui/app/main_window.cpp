@@ -5,14 +5,20 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPalette>
+#include <QStatusBar>
+#include <QTimer>
 
+#include "core/search/protocol.h"
+#include "gui/app/banner.h"
+#include "gui/app/controls.h"
 #include "gui/app/home_pages.h"
-#include "gui/results/address_commands.h"
-#include "gui/results/locate_command.h"
-#include "gui/results/playback.h"
-#include "gui/results/sorting.h"
-#include "gui/search/search_command.h"
+#include "gui/platform/common_file_dialog.h"
+#include "gui/results/result_list_controller.h"
+#include "gui/results/result_list_model.h"
+#include "gui/results/result_list_view.h"
+#include "gui/search/search_controller.h"
 
 // Resources of a static library have to be registered by hand; Q_INIT_RESOURCE must be used
 // outside any namespace.
@@ -68,7 +74,8 @@ PictureButton* MakePicture(const QString& name, const QString& resource, const Q
 
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+MainWindow::MainWindow(HttpSession& session, PlayerLocator& locator, QWidget* parent)
+    : QWidget(parent) {
   InitGuiResources();
   setObjectName(QStringLiteral("窗口"));
   setWindowTitle(QStringLiteral("垣禾·析影匣 v1.21"));
@@ -85,6 +92,7 @@ MainWindow::MainWindow(AppState& state, QWidget* parent) : QWidget(parent), stat
   setTabOrder(searchEdit_, resultList_);
   searchButton_->setFocus();
 
+  CreateParts(session, locator);
   BindEvents();
   // The window's "created" event.
   ShowSearchHint();
@@ -97,41 +105,41 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::CreateBanner() {
-  banner_ = new QLabel(this);
-  banner_->setObjectName(QStringLiteral("图片框横幅"));
-  banner_->setGeometry(0, 0, 1000, 90);
-  banner_->setAutoFillBackground(true);
-  SetColours(banner_, QPalette::Window, Qt::white, QPalette::WindowText, Qt::black);
+  bannerPicture_ = new QLabel(this);
+  bannerPicture_->setObjectName(QStringLiteral("图片框横幅"));
+  bannerPicture_->setGeometry(0, 0, 1000, 90);
+  bannerPicture_->setAutoFillBackground(true);
+  SetColours(bannerPicture_, QPalette::Window, Qt::white, QPalette::WindowText, Qt::black);
 
   playerPicture_ =
       MakePicture(QStringLiteral("图片指定快播程序"), QStringLiteral(":/xiyingxia/player.svg"),
-                  QRect(116, 0, 64, 64), banner_);
+                  QRect(116, 0, 64, 64), bannerPicture_);
   playerLink_ = MakeLink(QStringLiteral("文字指定快播程序"), QStringLiteral("指定快播程序"),
-                         QRect(104, 64, 88, 24), banner_);
+                         QRect(104, 64, 88, 24), bannerPicture_);
   exportLink_ = MakeLink(QStringLiteral("文字导出资源列表"), QStringLiteral("导出资源列表"),
-                         QRect(8, 64, 88, 24), banner_);
+                         QRect(8, 64, 88, 24), bannerPicture_);
   exportPicture_ =
       MakePicture(QStringLiteral("图片导出资源列表"), QStringLiteral(":/xiyingxia/export.svg"),
-                  QRect(20, 0, 64, 64), banner_);
+                  QRect(20, 0, 64, 64), bannerPicture_);
 
-  bannerTimer_ = new QTimer(banner_);
+  bannerTimer_ = new QTimer(bannerPicture_);
   bannerTimer_->setObjectName(QStringLiteral("时钟官网"));
   bannerTimer_->setInterval(20);
 
-  bannerLine_ = new QLabel(banner_);
+  bannerLine_ = new QLabel(bannerPicture_);
   bannerLine_->setObjectName(QStringLiteral("标签横幅"));
   bannerLine_->setGeometry(-1, 88, 1200, 2);
   bannerLine_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   bannerLine_->setLineWidth(1);
 
   makerLogo_ = MakePicture(QStringLiteral("图片垣禾软件"), QStringLiteral(":/xiyingxia/logo.svg"),
-                           QRect(272, 12, 195, 64), banner_);
+                           QRect(272, 12, 195, 64), bannerPicture_);
   productLink_ = MakeLink(QStringLiteral("文字软件主页"), QStringLiteral("软件主页"),
-                          QRect(621, 64, 64, 24), banner_);
+                          QRect(621, 64, 64, 24), bannerPicture_);
   productLink_->setLinkTarget(kProductHomePage);
   productPicture_ =
       MakePicture(QStringLiteral("图片软件主页"), QStringLiteral(":/xiyingxia/product.svg"),
-                  QRect(621, 0, 64, 64), banner_);
+                  QRect(621, 0, 64, 64), bannerPicture_);
 }
 
 void MainWindow::CreateFileDialogs() {
@@ -187,7 +195,7 @@ void MainWindow::CreateResultList() {
   resultModel_->SetImages({rowPicture});
   const QString titles[] = {QStringLiteral("资源"), QStringLiteral("大小"), QStringLiteral("演员"),
                             QStringLiteral("地址")};
-  for (int column = 0; column < ResultListModel::kColumnCount; ++column) {
+  for (int column = 0; column < ResultListModel::ColumnCount; ++column) {
     resultModel_->SetColumnTitle(column, titles[column]);
   }
 
@@ -214,39 +222,52 @@ void MainWindow::CreateResultList() {
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setMinimumSectionSize(0);
   const int widths[] = {400, 100, 200, 0};
-  for (int column = 0; column < ResultListModel::kColumnCount; ++column) {
+  for (int column = 0; column < ResultListModel::ColumnCount; ++column) {
     header->resizeSection(column, widths[column]);
   }
-  resultList_->setColumnHidden(3, true);
+  resultList_->setColumnHidden(ResultListModel::Address, true);
 }
 
+void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {
+  search_ = new SearchController(session, *resultModel_, *searchButton_, *searchEdit_, *this,
+                                 ServiceAddress(ServiceHostFromEnvironment()), this);
+  results_ = new ResultListController(*resultModel_, *resultList_, *searchEdit_, *this,
+                                      *playerDialog_, *exportDialog_, locator, launcher_, this);
+  banner_ = new Banner(*makerLogo_, *playerPicture_, *productPicture_, *bannerTimer_, this);
+}
+
+// The event table: every control's event and the handler it runs.
 void MainWindow::BindEvents() {
-  searchCommand_ = new SearchCommand(*this);
-  connect(searchButton_, &QAbstractButton::clicked, searchCommand_,
-          &SearchCommand::SearchButtonClicked);
+  // The window's own.
   connect(searchEdit_, &SearchEdit::focusGained, this, &MainWindow::HideSearchHint);
   connect(searchEdit_, &SearchEdit::focusLost, this, &MainWindow::ShowSearchHint);
-  connect(bannerTimer_, &QTimer::timeout, this, &MainWindow::MoveBannerLogo);
   connect(makerLogo_, &QAbstractButton::clicked, this, &MainWindow::OpenMakerHomePage);
   connect(productPicture_, &QAbstractButton::clicked, this, &MainWindow::OpenProductHomePage);
+  connect(bannerTimer_, &QTimer::timeout, banner_, &Banner::MoveBannerLogo);
+
+  // The search.
+  connect(searchButton_, &QAbstractButton::clicked, search_,
+          &SearchController::SearchButtonClicked);
 
   // The result list.
-  connect(this, &MainWindow::firstActivated, this, [this] { ReadPlayerPath(state_); });
-  connect(searchButton_, &SearchButton::rightPressed, this, [this] { LocateInResults(*this); });
-  connect(resultList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& current) {
-            CurrentRowChanged(*this, current.isValid() ? current.row() : -1);
-          });
-  connect(resultList_->header(), &QHeaderView::sectionClicked, this,
-          [this](int column) { ColumnHeaderClicked(*this, column); });
-  connect(resultList_, &ResultListView::rightClicked, this, [this] { ListRightClicked(*this); });
-  connect(resultList_, &ResultListView::listDoubleClicked, this,
-          [this] { ListDoubleClicked(*this); });
-  connect(playerPicture_, &QAbstractButton::clicked, this, [this] { ChoosePlayer(*this); });
-  connect(playerLink_, &LinkLabel::leftPressed, this, [this] { ChoosePlayer(*this); });
-  connect(exportPicture_, &QAbstractButton::clicked, this, [this] { ExportAddressList(*this); });
-  connect(exportLink_, &LinkLabel::leftPressed, this, [this] { ExportAddressList(*this); });
-  bannerTimer_->start();
+  connect(this, &MainWindow::firstActivated, results_, &ResultListController::ReadPlayerPath);
+  connect(searchButton_, &SearchButton::rightPressed, results_,
+          &ResultListController::LocateInResults);
+  connect(resultList_->selectionModel(), &QItemSelectionModel::currentRowChanged, results_,
+          &ResultListController::CurrentRowChanged);
+  connect(resultList_->header(), &QHeaderView::sectionClicked, results_,
+          &ResultListController::ColumnHeaderClicked);
+  connect(resultList_, &ResultListView::rightClicked, results_,
+          &ResultListController::ListRightClicked);
+  connect(resultList_, &ResultListView::listDoubleClicked, results_,
+          &ResultListController::ListDoubleClicked);
+  connect(playerPicture_, &QAbstractButton::clicked, results_, &ResultListController::ChoosePlayer);
+  connect(playerLink_, &LinkLabel::leftPressed, results_, &ResultListController::ChoosePlayer);
+  connect(exportPicture_, &QAbstractButton::clicked, results_,
+          &ResultListController::ExportAddressList);
+  connect(exportLink_, &LinkLabel::leftPressed, results_, &ResultListController::ExportAddressList);
+
+  banner_->Start();
 }
 
 QString MainWindow::StatusText() const {

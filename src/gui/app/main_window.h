@@ -1,66 +1,58 @@
 #pragma once
-// The one main window "窗口" with every control of its design, and the handlers of the
-// window's own behaviour: layout on resize, the search-box hint, the banner logo and the
-// home-page links. Handlers of the search and the result list attach to the signals of the
-// controls exposed here.
+// The one main window "窗口": it creates every control of its design, composes the parts that
+// own the program's behaviour (the search, the result list, the banner) and binds each control's
+// event to its handler in one table (BindEvents). Its own handlers are the layout on resize, the
+// search-box hint and the home-page links.
 
-#include <QLabel>
-#include <QStatusBar>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
-#include "gui/app/app_state.h"
-#include "gui/app/common_file_dialog.h"
-#include "gui/app/controls.h"
-#include "gui/results/result_list_model.h"
+#include "gui/platform/program_launcher.h"
+#include "gui/platform/status_line.h"
+
+class QLabel;
+class QStatusBar;
+class QTimer;
 
 namespace xyx {
 
-class SearchCommand;
+class Banner;
+class CommonFileDialog;
+class HttpSession;
+class LinkLabel;
+class PictureButton;
+class PlayerLocator;
+class ResultListController;
+class ResultListModel;
+class ResultListView;
+class SearchButton;
+class SearchController;
+class SearchEdit;
 
-class MainWindow : public QWidget {
+class MainWindow final : public QWidget, public StatusLine {
   Q_OBJECT
 
  public:
-  explicit MainWindow(AppState& state, QWidget* parent = nullptr);
+  // The window searches through `session` and finds the player with `locator`; both outlive
+  // the window.
+  MainWindow(HttpSession& session, PlayerLocator& locator, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  AppState& state() { return state_; }
-
-  // Handlers.
+  // The window's own handlers.
   void LayoutMainWindow();
   void ShowSearchHint();
   void HideSearchHint();
-  void MoveBannerLogo();
   void OpenMakerHomePage();
   void OpenProductHomePage();
 
-  // The controls.
-  QLabel* banner() const { return banner_; }
-  PictureButton* playerPicture() const { return playerPicture_; }
-  LinkLabel* playerLink() const { return playerLink_; }
-  LinkLabel* exportLink() const { return exportLink_; }
-  PictureButton* exportPicture() const { return exportPicture_; }
-  QTimer* bannerTimer() const { return bannerTimer_; }
-  QLabel* bannerLine() const { return bannerLine_; }
-  PictureButton* makerLogo() const { return makerLogo_; }
-  LinkLabel* productLink() const { return productLink_; }
-  PictureButton* productPicture() const { return productPicture_; }
-  CommonFileDialog* playerDialog() const { return playerDialog_; }
-  CommonFileDialog* exportDialog() const { return exportDialog_; }
-  QStatusBar* statusBar() const { return statusBar_; }
-  SearchButton* searchButton() const { return searchButton_; }
-  SearchEdit* searchEdit() const { return searchEdit_; }
-  ResultListView* resultList() const { return resultList_; }
-  ResultListModel* resultModel() const { return resultModel_; }
-
-  // The commands that the controls' events call.
-  SearchCommand* searchCommand() const { return searchCommand_; }
-
   // The status bar's one part.
-  QString StatusText() const;
-  void SetStatusText(const QString& text);
+  QString StatusText() const override;
+  void SetStatusText(const QString& text) override;
+
+  // The parts.
+  SearchController* searchController() const { return search_; }
+  ResultListController* resultListController() const { return results_; }
+  Banner* banner() const { return banner_; }
 
  signals:
   // The first time the window becomes the active window.
@@ -77,11 +69,12 @@ class MainWindow : public QWidget {
   void CreateResultList();
   void CreateStatusBar();
   void CreateFileDialogs();
+  void CreateParts(HttpSession& session, PlayerLocator& locator);
   void BindEvents();
   void MatchDesignedOuterSize();
 
-  AppState& state_;
-  QLabel* banner_ = nullptr;
+  // The controls.
+  QLabel* bannerPicture_ = nullptr;
   PictureButton* playerPicture_ = nullptr;
   LinkLabel* playerLink_ = nullptr;
   LinkLabel* exportLink_ = nullptr;
@@ -97,8 +90,14 @@ class MainWindow : public QWidget {
   SearchButton* searchButton_ = nullptr;
   SearchEdit* searchEdit_ = nullptr;
   ResultListView* resultList_ = nullptr;
+
+  // The parts.
   ResultListModel* resultModel_ = nullptr;
-  SearchCommand* searchCommand_ = nullptr;
+  SearchController* search_ = nullptr;
+  ResultListController* results_ = nullptr;
+  Banner* banner_ = nullptr;
+  DetachedLauncher launcher_;
+
   bool shownBefore_ = false;
   bool activatedBefore_ = false;
 };

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <memory>
 
+#include "core/results/player_locator.h"
+#include "core/web/http_session.h"
 #include "gui/app/main_window.h"
 
 namespace xyx {
@@ -61,11 +63,8 @@ void ExitRoutine::Register(QCoreApplication& app) {
 void ExitRoutine::Run() {
   if (ran_) return;
   ran_ = true;
-  state_.playerPath.clear();
-  state_.playerPath.shrink_to_fit();
-  state_.chosenPlayerFile.clear();
-  state_.chosenPlayerFile.shrink_to_fit();
-  state_.httpSession.reset();
+  locator_.Forget();
+  session_.reset();
 }
 
 void WatchStartup(QWidget& window) {
@@ -73,19 +72,19 @@ void WatchStartup(QWidget& window) {
   new StartupWatcher(window);  // owned by the window
 }
 
-int RunProgram(int& argc, char** argv) {
+int RunDesktopProgram(int& argc, char** argv) {
   SinceMain().start();
   QApplication app(argc, argv);
 
-  AppState state;
   // Its constructor creates the request object; when that fails, requests just come back
   // empty and the program runs on.
-  state.httpSession = std::make_unique<HttpSession>();
+  auto session = std::make_unique<HttpSession>();
+  PlayerLocator locator;
 
-  ExitRoutine exitRoutine(state);
+  ExitRoutine exitRoutine(session, locator);
   exitRoutine.Register(app);
 
-  MainWindow window(state);
+  MainWindow window(*session, locator);
   WatchStartup(window);
   window.show();
 

@@ -1,19 +1,22 @@
 #pragma once
 // Start-up and exit of the desktop program.
 
-#include <QObject>
-
-#include "gui/app/app_state.h"
+#include <memory>
 
 class QCoreApplication;
 class QWidget;
 
 namespace xyx {
 
-// Frees the global state when the program ends. However often it is asked to, it runs once.
+class HttpSession;
+class PlayerLocator;
+
+// Frees what the program holds for the whole run when it ends: the player's path and the HTTP
+// session with its request object. However often it is asked to, it runs once.
 class ExitRoutine {
  public:
-  explicit ExitRoutine(AppState& state) : state_(state) {}
+  ExitRoutine(std::unique_ptr<HttpSession>& session, PlayerLocator& locator)
+      : session_(session), locator_(locator) {}
 
   // Runs the routine when the application is about to quit.
   void Register(QCoreApplication& app);
@@ -21,7 +24,8 @@ class ExitRoutine {
   bool hasRun() const { return ran_; }
 
  private:
-  AppState& state_;
+  std::unique_ptr<HttpSession>& session_;
+  PlayerLocator& locator_;
   bool ran_ = false;
 };
 
@@ -31,7 +35,8 @@ class ExitRoutine {
 //   epoch_us=<wall clock, microseconds>
 void WatchStartup(QWidget& window);
 
-// The whole program: toolkit, global state, exit routine, main window, message loop.
-int RunProgram(int& argc, char** argv);
+// The whole desktop program: toolkit, HTTP session, player locator, exit routine, main window,
+// message loop.
+int RunDesktopProgram(int& argc, char** argv);
 
 }  // namespace xyx

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include "core/platform/wine_prefix.h"
+#include "gui/platform/local_text_qt.h"
 
 namespace xyx {
 
@@ -19,16 +21,9 @@ QStringList ToQtNameFilters(const QString& filter) {
 }
 
 QString LocalInitialDirectory(const QString& designed) {
-  static const QRegularExpression drive(QStringLiteral("^([A-Za-z]):[\\\\/]?(.*)$"));
-  const QRegularExpressionMatch m = drive.match(designed);
-  if (m.hasMatch()) {
-    QString prefix = qEnvironmentVariable("WINEPREFIX");
-    if (prefix.isEmpty()) prefix = QDir::homePath() + QStringLiteral("/.wine");
-    QString rest = m.captured(2);
-    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString mapped =
-        prefix + QStringLiteral("/drive_") + m.captured(1).toLower() + QLatin1Char('/') + rest;
-    if (QFileInfo(mapped).isDir()) return QDir::cleanPath(mapped);
+  if (const auto mapped = PathInWinePrefix(ToLocal(designed))) {
+    const QString inPrefix = QString::fromStdString(mapped->string());
+    if (QFileInfo(inPrefix).isDir()) return QDir::cleanPath(inPrefix);
   } else if (!designed.isEmpty() && QFileInfo(designed).isDir()) {
     return designed;
   }

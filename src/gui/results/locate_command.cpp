@@ -1,43 +1,48 @@
-#include "gui/results/locate_command.h"
+// Locating a row within the results: the right-button press on the search button.
+
+#include <QLineEdit>
 
 #include "core/results/locate.h"
-#include "gui/app/local_text_qt.h"
-#include "gui/app/main_window.h"
-#include "gui/results/event_slice.h"
+#include "gui/platform/event_slice.h"
+#include "gui/platform/local_text_qt.h"
+#include "gui/platform/status_line.h"
+#include "gui/results/result_list_controller.h"
+#include "gui/results/result_list_model.h"
+#include "gui/results/result_list_view.h"
 
 namespace xyx {
 
 namespace {
 
-class ListRows : public LocateRows {
+class ListRows final : public LocateRows {
  public:
-  explicit ListRows(MainWindow& window) : window_(window) {}
+  ListRows(const ResultListModel& model, const ResultListView& view) : model_(model), view_(view) {}
 
-  int CurrentRow() override { return window_.resultList()->CurrentRow(); }
-  int RowCount() override { return window_.resultModel()->rowCount(); }
+  int CurrentRow() override { return view_.CurrentRow(); }
+  int RowCount() override { return model_.rowCount(); }
   Text CellText(int row, int column) override {
-    return ToLocal(window_.resultModel()->CellText(row, column));
+    return ToLocal(model_.CellText(row, column)).str();
   }
   void RowMissed() override { slice_.Tick(); }
 
  private:
-  MainWindow& window_;
+  const ResultListModel& model_;
+  const ResultListView& view_;
   EventSlice slice_;
 };
 
 }  // namespace
 
-void LocateInResults(MainWindow& window) {
-  ListRows rows(window);
-  const int found = LocateNextRow(ToLocal(window.searchEdit()->text()), rows);
+void ResultListController::LocateInResults() {
+  ListRows rows(model_, view_);
+  const int found = LocateNextRow(ToLocal(searchBox_.text()).view(), rows);
   if (found < 0) {
-    window.SetStatusText(QStringLiteral("结果内找不到！你可以换个词，可以使用通配符 * ? |"));
+    status_.SetStatusText(QStringLiteral("结果内找不到！你可以换个词，可以使用通配符 * ? |"));
     return;
   }
-  ResultListView* list = window.resultList();
-  list->SetCurrentRow(found);
-  list->scrollTo(window.resultModel()->index(found, 0), QAbstractItemView::EnsureVisible);
-  list->setFocus(Qt::OtherFocusReason);
+  view_.SetCurrentRow(found);
+  view_.scrollTo(model_.index(found, 0), QAbstractItemView::EnsureVisible);
+  view_.setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace xyx

@@ -7,12 +7,14 @@ namespace xyx {
 
 ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+ResultListModel::~ResultListModel() = default;
+
 int ResultListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 int ResultListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumnCount;
+  return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
@@ -22,11 +24,11 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return row.texts[static_cast<std::size_t>(index.column())];
     case Qt::DecorationRole:
-      if (index.column() == 0 && row.imageIndex >= 0 && row.imageIndex < images_.size()) {
+      if (index.column() == Name && row.imageIndex >= 0 && row.imageIndex < images_.size()) {
         return images_[row.imageIndex];
       }
       return {};
-    case kValueRole:
+    case SizeBytesRole:
       return QVariant::fromValue<qint64>(row.value);
     default:
       return {};
@@ -34,7 +36,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
+  if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
   if (role == Qt::DisplayRole) return titles_[static_cast<std::size_t>(section)];
   if (role == Qt::TextAlignmentRole) {
     return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -44,7 +46,7 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
 
 bool ResultListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                                     int role) {
-  if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return false;
+  if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return false;
   if (role != Qt::EditRole && role != Qt::DisplayRole) return false;
   titles_[static_cast<std::size_t>(section)] = value.toString();
   emit headerDataChanged(orientation, section, section);
@@ -75,6 +77,10 @@ void ResultListModel::AppendRows(std::vector<ResultRow> rows) {
   endInsertRows();
 }
 
+void ResultListModel::Reserve(std::size_t rows) {
+  rows_.reserve(rows);
+}
+
 void ResultListModel::Clear() {
   if (rows_.empty()) return;
   beginResetModel();
@@ -99,26 +105,6 @@ std::int64_t ResultListModel::RowValue(int row) const {
   return rows_[static_cast<std::size_t>(row)].value;
 }
 
-void ResultListModel::ReorderRows(const std::vector<std::size_t>& order) {
-  if (order.size() != rows_.size()) return;
-  beginResetModel();
-  // In place, one cycle of the permutation at a time: row i takes the row at order[i].
-  std::vector<bool> placed(rows_.size(), false);
-  for (std::size_t start = 0; start < rows_.size(); ++start) {
-    if (placed[start]) continue;
-    ResultRow first = std::move(rows_[start]);
-    std::size_t at = start;
-    while (order[at] != start) {
-      rows_[at] = std::move(rows_[order[at]]);
-      placed[at] = true;
-      at = order[at];
-    }
-    rows_[at] = std::move(first);
-    placed[at] = true;
-  }
-  endResetModel();
-}
-
 QString ResultListModel::ColumnTitle(int column) const {
   return headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
@@ -128,7 +114,7 @@ void ResultListModel::SetColumnTitle(int column, const QString& title) {
 }
 
 bool ResultListModel::ValidCell(int row, int column) const {
-  return row >= 0 && row < rowCount() && column >= 0 && column < kColumnCount;
+  return row >= 0 && row < rowCount() && column >= 0 && column < ColumnCount;
 }
 
 }  // namespace xyx

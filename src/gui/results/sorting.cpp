@@ -1,53 +1,51 @@
 #include "gui/results/sorting.h"
 
-#include "core/results/sort_keys.h"
-#include "gui/app/local_text_qt.h"
-#include "gui/app/main_window.h"
+#include "gui/platform/local_text_qt.h"
 #include "gui/results/result_list_model.h"
 
 namespace xyx {
 
 namespace {
 
-constexpr int kSizeColumn = 1;
-
-// Only column 0 shows a picture; the other cells have none.
+// Only the name column shows a picture; the other cells have none.
 int CellImage(const ResultRow& row, int column) {
-  return column == 0 ? row.imageIndex : -1;
+  return column == ResultListModel::Name ? row.imageIndex : -1;
 }
 
-SortKeys BuildKeys(const std::vector<ResultRow>& rows, int column, SortKeyKind kind) {
+}  // namespace
+
+SortKeys ResultListModel::BuildKeys(int column, SortKeyKind kind) const {
   const auto at = static_cast<std::size_t>(column);
   SortKeys keys;
   switch (kind) {
     case SortKeyKind::kText: {
       const CollationKeyBuilder collator;
-      keys.Reserve(rows.size(), 48);
-      for (const ResultRow& row : rows) {
+      keys.Reserve(rows_.size(), 48);
+      for (const ResultRow& row : rows_) {
         collator.AppendKey(Utf16View(row.texts[at]), keys.Buffer());
         keys.EndKey();
       }
       break;
     }
     case SortKeyKind::kNumber:
-      keys.Reserve(rows.size(), 62);
-      for (const ResultRow& row : rows) {
-        AppendNumberKey(ToLocal(row.texts[at]), keys.Buffer());
+      keys.Reserve(rows_.size(), 62);
+      for (const ResultRow& row : rows_) {
+        AppendNumberKey(ToLocal(row.texts[at]).view(), keys.Buffer());
         keys.EndKey();
       }
       break;
     case SortKeyKind::kDate:
-      keys.Reserve(rows.size(), 14);
-      for (const ResultRow& row : rows) {
-        AppendDateKey(ToLocal(row.texts[at]), keys.Buffer());
+      keys.Reserve(rows_.size(), 14);
+      for (const ResultRow& row : rows_) {
+        AppendDateKey(ToLocal(row.texts[at]).view(), keys.Buffer());
         keys.EndKey();
       }
       break;
     case SortKeyKind::kValue:
     case SortKeyKind::kImage:
       // The rank orders exactly as the zero-filled text key would, without writing it.
-      keys.Reserve(rows.size(), 0);
-      for (const ResultRow& row : rows) {
+      keys.Reserve(rows_.size(), 0);
+      for (const ResultRow& row : rows_) {
         keys.EndKey(IntegerRank(kind == SortKeyKind::kValue ? row.value : CellImage(row, column)));
       }
       break;
@@ -55,25 +53,45 @@ SortKeys BuildKeys(const std::vector<ResultRow>& rows, int column, SortKeyKind k
   return keys;
 }
 
-}  // namespace
-
-bool SortListByColumn(ResultListModel& list, int column, int direction, int keyKind) {
-  SortKeyKind kind;
-  if (list.rowCount() < 1 || column < 0 || column >= list.columnCount() ||
-      !ToSortKeyKind(keyKind, kind)) {
-    return false;
+void ResultListModel::Reorder(const std::vector<std::size_t>& order) {
+  // In place, one cycle of the permutation at a time: row i takes the row at order[i].
+  std::vector<bool> placed(rows_.size(), false);
+  for (std::size_t start = 0; start < rows_.size(); ++start) {
+    if (placed[start]) continue;
+    ResultRow first = std::move(rows_[start]);
+    std::size_t at = start;
+    while (order[at] != start) {
+      rows_[at] = std::move(rows_[order[at]]);
+      placed[at] = true;
+      at = order[at];
+    }
+    rows_[at] = std::move(first);
+    placed[at] = true;
   }
-  const SortKeys keys = BuildKeys(list.Rows(), column, kind);
-  list.ReorderRows(SortedOrder(keys, direction == 1));
+}
+
+bool ResultListModel::SortByKeys(int column, Qt::SortOrder order, SortKeyKind kind) {
+  if (rows_.empty() || column < 0 || column >= ColumnCount) return false;
+  const std::vector<std::size_t> sorted =
+      SortedOrder(BuildKeys(column, kind), order == Qt::AscendingOrder);
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  Reorder(sorted);
+  // Nothing stays selected or current: every index the views hold on to (their selection and
+  // current row among them) becomes invalid.
+  const QModelIndexList held = persistentIndexList();
+  changePersistentIndexList(held, QModelIndexList(held.size()));
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
   return true;
 }
 
-void ColumnHeaderClicked(MainWindow& window, int column) {
-  AppState& state = window.state();
-  SortListByColumn(*window.resultModel(), column, state.sortAscendingNext,
-                   column == kSizeColumn ? 3 : 0);
-  // One direction for the whole list, flipped whether or not anything was sorted.
-  state.sortAscendingNext = state.sortAscendingNext == 0 ? 1 : 0;
+void ResultListModel::sort(int column, Qt::SortOrder order) {
+  SortByKeys(column, order, column == Size ? SortKeyKind::kValue : SortKeyKind::kText);
+}
+
+bool SortListByColumn(ResultListModel& list, int column, int direction, int keyKind) {
+  SortKeyKind kind;
+  if (!ToSortKeyKind(keyKind, kind)) return false;
+  return list.SortByKeys(column, direction == 1 ? Qt::AscendingOrder : Qt::DescendingOrder, kind);
 }
 
 }  // namespace xyx

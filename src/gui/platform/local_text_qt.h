@@ -1,18 +1,18 @@
 #pragma once
 // Local text (GB18030 bytes) at the edge of the Qt controls: a control's text comes in and
-// goes out through these two conversions and nowhere else.
+// goes out through these conversions and nowhere else.
 
 #include <QString>
 #include <string>
 #include <string_view>
 
 #include "core/text/encoding.h"
-#include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 
 namespace xyx {
 
-inline QString FromLocal(std::string_view text) {
-  const std::u16string units = LocalToUtf16(LocalView(text));
+inline QString FromLocal(LocalView text) {
+  const std::u16string units = LocalToUtf16(text);
   return QString(reinterpret_cast<const QChar*>(units.data()),
                  static_cast<qsizetype>(units.size()));
 }
@@ -22,8 +22,12 @@ inline std::u16string_view Utf16View(const QString& text) {
                              static_cast<std::size_t>(text.size()));
 }
 
-inline Text ToLocal(const QString& text) {
-  return Utf16ToLocalText(Utf16View(text)).str();
+inline LocalText ToLocal(const QString& text) {
+  return Utf16ToLocalText(Utf16View(text));
+}
+
+inline QString FromUtf8(Utf8View text) {
+  return QString::fromUtf8(text.view().data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace xyx

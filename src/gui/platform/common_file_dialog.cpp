@@ -1,4 +1,4 @@
-#include "gui/app/common_file_dialog.h"
+#include "gui/platform/common_file_dialog.h"
 
 #include <utility>
 

@@ -1,4 +1,5 @@
-// The result list model, the control kinds' extra events and the file-dialog filter text.
+// The control kinds' extra events (the search button's right press, the list's clicks after
+// selecting) and the file dialog's filter text and start folder.
 
 #include <QDir>
 #include <QSignalSpy>
@@ -8,15 +9,14 @@
 #include "gui/app/controls.h"
 #include "gui/platform/file_dialog.h"
 #include "gui/results/result_list_model.h"
+#include "gui/results/result_list_view.h"
 
 namespace xyx {
 
-class PartsTest : public QObject {
+class ControlsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void modelAppendsReadsWritesAndClears();
-  void modelOutOfRangeIsQuiet();
   void searchButtonReportsRightPress();
   void listReportsClicksAfterSelecting();
   void nameFilters_data();
@@ -35,55 +35,7 @@ ResultRow Row(const QString& name, std::int64_t value) {
 
 }  // namespace
 
-void PartsTest::modelAppendsReadsWritesAndClears() {
-  ResultListModel model;
-  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-  QCOMPARE(model.AppendRow(Row(QStringLiteral("a"), 1)), 0);
-  std::vector<ResultRow> batch;
-  const std::int64_t big = std::int64_t{5} << 30;  // beyond 32 bits
-  batch.push_back(Row(QStringLiteral("b"), big));
-  batch.push_back(Row(QStringLiteral("c"), 3));
-  model.AppendRows(std::move(batch));
-  QCOMPARE(inserted.count(), 2);
-  QCOMPARE(inserted.at(1).at(1).toInt(), 1);
-  QCOMPARE(inserted.at(1).at(2).toInt(), 2);
-
-  QCOMPARE(model.rowCount(), 3);
-  QCOMPARE(model.CellText(1, 0), QStringLiteral("b"));
-  QCOMPARE(model.CellText(1, 3), QStringLiteral("qvod://b"));
-  QCOMPARE(model.RowValue(1), big);
-  QCOMPARE(model.data(model.index(1, 0), ResultListModel::kValueRole).toLongLong(), big);
-
-  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-  model.SetCellText(2, 2, QStringLiteral("someone"));
-  QCOMPARE(model.CellText(2, 2), QStringLiteral("someone"));
-  QCOMPARE(model.data(model.index(2, 2)).toString(), QStringLiteral("someone"));
-  QCOMPARE(changed.count(), 1);
-
-  model.SetColumnTitle(0, QStringLiteral("资源 >> 正在搜索中.."));
-  QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("资源 >> 正在搜索中.."));
-
-  model.Clear();
-  QCOMPARE(model.rowCount(), 0);
-  QCOMPARE(model.ColumnTitle(0), QStringLiteral("资源 >> 正在搜索中.."));
-}
-
-void PartsTest::modelOutOfRangeIsQuiet() {
-  ResultListModel model;
-  model.AppendRow(Row(QStringLiteral("a"), 1));
-  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-  for (const auto& [row, column] : {std::pair{-1, 0}, {1, 0}, {0, 4}, {0, -1}}) {
-    QVERIFY(model.CellText(row, column).isEmpty());
-    model.SetCellText(row, column, QStringLiteral("x"));
-  }
-  QCOMPARE(changed.count(), 0);
-  QCOMPARE(model.RowValue(5), 0);
-  QVERIFY(model.ColumnTitle(7).isEmpty());
-  model.AppendRows({});
-  QCOMPARE(model.rowCount(), 1);
-}
-
-void PartsTest::searchButtonReportsRightPress() {
+void ControlsTest::searchButtonReportsRightPress() {
   SearchButton button(QStringLiteral("搜  索 >>"));
   button.resize(159, 32);
   button.show();
@@ -99,7 +51,7 @@ void PartsTest::searchButtonReportsRightPress() {
   QCOMPARE(clicked.count(), 1);
 }
 
-void PartsTest::listReportsClicksAfterSelecting() {
+void ControlsTest::listReportsClicksAfterSelecting() {
   ResultListModel model;
   for (int i = 0; i < 3; ++i) model.AppendRow(Row(QString::number(i), i));
   ResultListView view;
@@ -130,7 +82,7 @@ void PartsTest::listReportsClicksAfterSelecting() {
   QCOMPARE(view.CurrentRow(), -1);
 }
 
-void PartsTest::nameFilters_data() {
+void ControlsTest::nameFilters_data() {
   QTest::addColumn<QString>("filter");
   QTest::addColumn<QStringList>("expected");
   QTest::newRow("player") << "快播主程序(QvodPlayer.exe)|QvodPlayer.exe|程序文件|*.exe|全部文件|*.*"
@@ -141,13 +93,13 @@ void PartsTest::nameFilters_data() {
   QTest::newRow("empty") << "" << QStringList{};
 }
 
-void PartsTest::nameFilters() {
+void ControlsTest::nameFilters() {
   QFETCH(QString, filter);
   QFETCH(QStringList, expected);
   QCOMPARE(ToQtNameFilters(filter), expected);
 }
 
-void PartsTest::initialDirectoryMapsIntoWinePrefix() {
+void ControlsTest::initialDirectoryMapsIntoWinePrefix() {
   QTemporaryDir prefix;
   QVERIFY(prefix.isValid());
   QVERIFY(QDir(prefix.path()).mkpath(QStringLiteral("drive_c/Program Files/QvodPlayer")));
@@ -163,5 +115,5 @@ void PartsTest::initialDirectoryMapsIntoWinePrefix() {
 
 }  // namespace xyx
 
-QTEST_MAIN(xyx::PartsTest)
-#include "parts_test.moc"
+QTEST_MAIN(xyx::ControlsTest)
+#include "controls_test.moc"

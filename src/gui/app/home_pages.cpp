@@ -1,0 +1,18 @@
+// The two home-page links of the banner.
+
+#include "gui/app/home_pages.h"
+#include "gui/app/controls.h"
+#include "gui/app/main_window.h"
+#include "gui/platform/shell.h"
+
+namespace xyx {
+
+void MainWindow::OpenMakerHomePage() {
+  OpenInShell(kMakerHomePage);
+}
+
+void MainWindow::OpenProductHomePage() {
+  OpenInShell(productLink_->linkTarget());
+}
+
+}  // namespace xyx

@@ -1,0 +1,139 @@
+#include "gui/search/search_controller.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <algorithm>
+#include <vector>
+
+#include "core/search/result_text.h"
+#include "core/search/size_text.h"
+#include "core/web/http_session.h"
+#include "gui/platform/event_slice.h"
+#include "gui/platform/local_text_qt.h"
+#include "gui/platform/logging.h"
+#include "gui/results/result_list_model.h"
+
+namespace xyx {
+
+const QString SearchController::kIdleCaption = QStringLiteral("搜  索 >>");
+const QString SearchController::kSearchingCaption = QStringLiteral("停止搜索");
+const QString SearchController::kStoppingCaption = QStringLiteral("停止中..");
+
+SearchController::SearchController(HttpSession& session, ResultListModel& model,
+                                   QAbstractButton& button, QLineEdit& searchBox, QWidget& window,
+                                   LocalText serviceAddress, QObject* parent)
+    : QObject(parent),
+      session_(session),
+      model_(model),
+      button_(button),
+      searchBox_(searchBox),
+      window_(window),
+      serviceAddress_(std::move(serviceAddress)) {
+  window_.installEventFilter(this);
+}
+
+bool SearchController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == QEvent::Close) windowClosed_ = true;
+  return false;
+}
+
+void SearchController::SearchButtonClicked() {
+  // A click during a search only asks it to stop; the row loop sees the flag.
+  if (button_.text() != kIdleCaption) {
+    stopRequested_ = true;
+    button_.setText(kStoppingCaption);
+    return;
+  }
+  stopRequested_ = false;
+  windowClosed_ = false;
+  button_.setText(kSearchingCaption);
+  model_.SetColumnTitle(ResultListModel::Name, QStringLiteral("资源 >> 正在搜索中.."));
+
+  // The box's text as it stands, the hint included when it shows.
+  const LocalText keyword = ToLocal(searchBox_.text());
+
+  // While the request is under way the window keeps painting, but user input waits: a click
+  // made now is handled after the reply, where events run next. Closing the window ends the
+  // request at once.
+  session_.SetProcessEventsHook([this] {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (windowClosed_) session_.Abort();
+  });
+  const SearchOutcome outcome =
+      RunSearch(session_, {.address = serviceAddress_, .keyword = keyword});
+  session_.SetProcessEventsHook(nullptr);
+  if (windowClosed_) {
+    qCInfo(lcSearch) << "search abandoned: the window was closed";
+    return;
+  }
+  if (!outcome.ok()) {
+    LogFailure(outcome);
+    emit searchFailed(*outcome.failure, FromLocal(outcome.detail));
+  }
+
+  // A failed search lists nothing, like a search that found nothing.
+  model_.Clear();
+  EventSlice slice;
+  slice.RunEvents();
+  if (windowClosed_) return;
+  FillResultList(outcome.resultText.view(), slice);
+}
+
+void SearchController::FillResultList(std::string_view resultText, EventSlice& slice) {
+  // One row at most per line: growing the list by doubling would move every row it holds, a
+  // pause that grows with the list.
+  model_.Reserve(static_cast<std::size_t>(model_.rowCount()) +
+                 static_cast<std::size_t>(std::count(resultText.begin(), resultText.end(), '\n')) +
+                 1);
+  int count = 0;
+  std::vector<ResultRow> batch;
+  ResultRecordReader reader(resultText);
+  ResourceRecord record;
+  bool isRecord = false;
+  while (reader.Next(record, isRecord)) {
+    if (isRecord) {
+      ++count;
+      const std::int64_t size = record.SizeValue();
+      ResultRow row;
+      row.texts = {FromLocal(LocalView(record.name)),
+                   FromLocal(LocalView(SizeText(static_cast<double>(size)))),
+                   FromLocal(LocalView(record.actor)), FromLocal(LocalView(QvodAddress(record)))};
+      row.imageIndex = 0;
+      row.value = size;
+      batch.push_back(std::move(row));
+    }
+    // Whole rows reach the list before events run, so a handler never sees half a row.
+    if (slice.Due()) {
+      model_.AppendRows(std::move(batch));
+      batch.clear();
+      slice.RunEvents();
+      if (windowClosed_) return;
+    }
+    if (stopRequested_) break;
+  }
+  model_.AppendRows(std::move(batch));
+
+  model_.SetColumnTitle(ResultListModel::Name,
+                        QStringLiteral("资源 >> 已找到 %1 条快播资源(双击自动播放)").arg(count));
+  button_.setText(kIdleCaption);
+  emit searchFinished(count);
+}
+
+void SearchController::LogFailure(const SearchOutcome& outcome) const {
+  const SearchFailure failure = *outcome.failure;
+  const std::string_view name = SearchFailureName(failure);
+  const QString what = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+  const QString detail = FromLocal(outcome.detail);
+  // The exchange itself failed: a matter of the web layer; the service answered, but not with
+  // results: one of the search's.
+  if (failure == SearchFailure::Unreachable || failure == SearchFailure::TimedOut ||
+      failure == SearchFailure::TooLarge) {
+    qCWarning(lcWeb).noquote() << "search request failed:" << what << "-" << detail;
+  } else {
+    qCWarning(lcSearch).noquote() << "search failed:" << what << "-" << detail;
+  }
+}
+
+}  // namespace xyx

@@ -1,0 +1,67 @@
+#pragma once
+// The search: the search button's click starts a search for the search box's text, or asks the
+// running one to stop. The controller owns the stop flag and the button's captions, runs the
+// core's search operation and fills the result list in time slices.
+
+#include <QObject>
+#include <QString>
+#include <string_view>
+
+#include "core/search/search_operation.h"
+#include "core/text/typed_text.h"
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+namespace xyx {
+
+class EventSlice;
+class HttpSession;
+class ResultListModel;
+
+class SearchController final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Captions of the search button, which double as the search's state.
+  static const QString kIdleCaption;       // "搜  索 >>"
+  static const QString kSearchingCaption;  // "停止搜索"
+  static const QString kStoppingCaption;   // "停止中.."
+
+  // `window` is the window whose closing ends a running search.
+  SearchController(HttpSession& session, ResultListModel& model, QAbstractButton& button,
+                   QLineEdit& searchBox, QWidget& window, LocalText serviceAddress,
+                   QObject* parent = nullptr);
+
+  // The click on the search button.
+  void SearchButtonClicked();
+
+  const LocalText& serviceAddress() const { return serviceAddress_; }
+  void SetServiceAddress(LocalText address) { serviceAddress_ = std::move(address); }
+  bool stopRequested() const { return stopRequested_; }
+
+ signals:
+  // A search ended with `rows` rows listed (also after a stop).
+  void searchFinished(int rows);
+  // A search failed; the list shows no rows. Not emitted when the window was closed.
+  void searchFailed(xyx::SearchFailure failure, const QString& detail);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FillResultList(std::string_view resultText, EventSlice& slice);
+  void LogFailure(const SearchOutcome& outcome) const;
+
+  HttpSession& session_;
+  ResultListModel& model_;
+  QAbstractButton& button_;
+  QLineEdit& searchBox_;
+  QWidget& window_;
+  LocalText serviceAddress_;
+  bool stopRequested_ = false;
+  bool windowClosed_ = false;
+};
+
+}  // namespace xyx

@@ -5,6 +5,7 @@
 
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
+#include "core/search/search_operation.h"
 #include "core/search/size_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       xyx::CutBetween(input, "<return xsi:type=\"xsd:string\">", "</return>", 0, 0, position);
   if (xyx::ExtractResultText(xyx::LocalView(input)) != cut) std::abort();
   if (xyx::ResultTextView(input).has_value() != (position != 0)) std::abort();
+  // A fault's text is read from the same replies.
+  if (const auto fault = xyx::SoapFaultString(input); fault && fault->size() > input.size()) {
+    std::abort();
+  }
 
   // Both readings of the raw input: the line reader with a split per line, and the fused
   // reader, must give the same records.

@@ -30,6 +30,11 @@ TEST(ExportTest, LinesEndInCrLfAndAppendingGivesTheSameBytes) {
   EXPECT_EQ(AddressListBytes({}), "");
 }
 
+bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes) {
+  ReplacingFile file(target);
+  return file.Write(bytes) && file.Commit();
+}
+
 class ReplacingFileTest : public ::testing::Test {
  protected:
   void SetUp() override {

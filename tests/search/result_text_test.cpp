@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/search/size_text.h"
+#include "support/result_records.h"
 
 namespace xyx {
 namespace {
@@ -164,7 +165,7 @@ TEST(ResultText, SizeReading) {
 
 TEST(ResultText, ParseResultTextSkipsOtherLines) {
   const auto records =
-      ParseResultText("header\r\n1|a|b|c|d\r\n\r\n2|a|b|c|e\nnot|a|record\n3|a|b|c|f");
+      test::ParseResultText("header\r\n1|a|b|c|d\r\n\r\n2|a|b|c|e\nnot|a|record\n3|a|b|c|f");
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[2].name, "f");
 }

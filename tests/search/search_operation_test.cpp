@@ -11,8 +11,8 @@
 #include <functional>
 #include <thread>
 
-#include "../web/test_servers.h"
 #include "core/search/protocol.h"
+#include "support/test_servers.h"
 
 namespace xyx {
 namespace {

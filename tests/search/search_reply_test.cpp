@@ -10,6 +10,7 @@
 #include "core/search/result_text.h"
 #include "core/search/search_operation.h"
 #include "core/text/encoding.h"
+#include "support/result_records.h"
 
 namespace xyx {
 namespace {
@@ -38,7 +39,7 @@ class ReplyServer : public ::testing::Test {
         session, {.address = ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port_))),
                   .keyword = LocalText(keyword)});
     std::vector<Text> names;
-    for (const auto& r : ParseResultText(outcome.resultText.view())) names.push_back(r.name);
+    for (const auto& r : test::ParseResultText(outcome.resultText.view())) names.push_back(r.name);
     return names;
   }
 

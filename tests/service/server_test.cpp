@@ -7,6 +7,7 @@
 #include "core/search/result_text.h"
 #include "core/text/encoding.h"
 #include "service_fixture.h"
+#include "support/result_records.h"
 
 namespace xyx::service {
 namespace {
@@ -35,7 +36,7 @@ class ServerTest : public CatalogueFixture {
 };
 
 std::vector<ResourceRecord> Records(const std::string& utf8Reply) {
-  return ParseResultText(ExtractResultText(Utf8ToLocalText(Utf8View(utf8Reply))).view());
+  return test::ParseResultText(ExtractResultText(Utf8ToLocalText(Utf8View(utf8Reply))).view());
 }
 
 TEST_F(ServerTest, AnswersTheSearchCall) {

@@ -5,6 +5,7 @@
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
 #include "core/text/encoding.h"
+#include "support/result_records.h"
 
 namespace xyx::service {
 namespace {
@@ -52,7 +53,7 @@ TEST(Soap, ResponseRoundTripsThroughTheClientsReading) {
       {0, "HASH2", "", "1", "line\nbreak"},
   };
   const std::string reply = Utf8ToLocalText(Utf8View(SearchResponse(entries))).str();
-  const auto records = ParseResultText(ExtractResultText(LocalView(reply)).view());
+  const auto records = test::ParseResultText(ExtractResultText(LocalView(reply)).view());
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].name, Utf8ToLocalText(Utf8View("名字 | with bar & <tags>")).str());
   EXPECT_EQ(records[0].SizeValue(), 4700000000);

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "test_servers.h"
+#include "support/test_servers.h"
 
 namespace xyx {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "core/platform/registry_store.h"
-#include "test_servers.h"
+#include "support/test_servers.h"
 
 namespace xyx {
 namespace {

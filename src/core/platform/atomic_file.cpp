@@ -68,9 +68,4 @@ bool ReplacingFile::Commit() {
   return false;
 }
 
-bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes) {
-  ReplacingFile file(target);
-  return file.Write(bytes) && file.Commit();
-}
-
 }  // namespace xyx

@@ -9,13 +9,10 @@
 
 namespace xyx {
 
-// Writes `bytes` to a new temporary file beside `target` and renames it over `target` once
-// everything is on disk. On failure the temporary file is removed and `target` is untouched.
-bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);
-
-// The same in pieces, for content too large to hold at once: Write appends to the temporary
-// file, Commit puts it in place. Without a successful Commit the temporary file is removed
-// and `target` stays as it was. The new file gets `permissions` less the process's umask.
+// Writes a file in pieces to a new temporary file beside `target`: Write appends to it, Commit
+// renames it over `target` once everything is on disk. Without a successful Commit the
+// temporary file is removed and `target` stays as it was. The new file gets `permissions` less
+// the process's umask.
 class ReplacingFile {
  public:
   explicit ReplacingFile(std::filesystem::path target, unsigned permissions = 0666);

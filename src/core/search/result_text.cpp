@@ -215,15 +215,4 @@ Text QvodAddress(const ResourceRecord& record) {
   return address;
 }
 
-std::vector<ResourceRecord> ParseResultText(std::string_view resultText) {
-  std::vector<ResourceRecord> records;
-  ResultRecordReader reader(resultText);
-  ResourceRecord record;
-  bool isRecord = false;
-  while (reader.Next(record, isRecord)) {
-    if (isRecord) records.push_back(record);
-  }
-  return records;
-}
-
 }  // namespace xyx

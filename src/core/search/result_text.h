@@ -72,7 +72,4 @@ Text ResolveXmlReferences(std::string_view text);
 // "qvod://" size "|" hash "|" name "|".
 Text QvodAddress(const ResourceRecord& record);
 
-// Every record of a result text, in order.
-std::vector<ResourceRecord> ParseResultText(std::string_view resultText);
-
 }  // namespace xyx

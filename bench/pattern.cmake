@@ -1,1 +1,0 @@
-xiyingxia_bench(bench_pattern pattern_bench.cpp)

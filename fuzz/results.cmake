@@ -1,1 +1,0 @@
-xiyingxia_fuzzer(fuzz_sort_keys fuzz_sort_keys.cpp)

@@ -17,36 +17,36 @@ Text PatternMatcher::EscapeKeepAlternation(std::string_view text) const {
 }
 
 Text PatternMatcher::MatchText(int matchIndex) const {
-  return engine.MatchText(matchIndex);
+  return engine_.MatchText(matchIndex);
 }
 
 Text PatternMatcher::SubMatchText(int matchIndex, int subIndex) const {
-  return engine.SubMatchText(matchIndex, subIndex);
+  return engine_.SubMatchText(matchIndex, subIndex);
 }
 
 int PatternMatcher::FindMatches(std::string_view subject) {
-  return engine.FindMatches(subject);
+  return engine_.FindMatches(subject);
 }
 
 Text PatternMatcher::ReplaceMatches(std::string_view subject, std::string_view replacement) {
-  return engine.ReplaceMatches(subject, replacement);
+  return engine_.ReplaceMatches(subject, replacement);
 }
 
 bool PatternMatcher::SetPattern(std::string_view pattern, bool ignoreCase, bool multiline,
                                 bool global) {
-  return engine.SetPattern(pattern, !ignoreCase, !multiline, !global);
+  return engine_.SetPattern(pattern, !ignoreCase, !multiline, !global);
 }
 
 Text PatternMatcher::GetPattern() const {
-  return engine.GetPattern();
+  return engine_.GetPattern();
 }
 
 int PatternMatcher::MatchCount() const {
-  return engine.MatchCount();
+  return engine_.MatchCount();
 }
 
 int PatternMatcher::SubMatchCount() const {
-  return engine.SubMatchCount();
+  return engine_.SubMatchCount();
 }
 
 }  // namespace xyx

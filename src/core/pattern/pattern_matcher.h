@@ -30,10 +30,10 @@ class PatternMatcher {
   int MatchCount() const;
   int SubMatchCount() const;
 
-  const RegexEngine& Engine() const { return engine; }
+  const RegexEngine& Engine() const { return engine_; }
 
  private:
-  RegexEngine engine;
+  RegexEngine engine_;
 };
 
 }  // namespace xyx

@@ -5,7 +5,7 @@
 namespace xyx {
 
 // The object is always available here, so there is no registration retry to fall back on.
-RegexEngine::RegexEngine() : regExp(std::make_shared<RegExpObject>()) {}
+RegexEngine::RegexEngine() : regExp_(std::make_shared<RegExpObject>()) {}
 
 RegexEngine::~RegexEngine() = default;
 RegexEngine::RegexEngine(const RegexEngine& other) = default;
@@ -22,31 +22,31 @@ Text RegexEngine::VariantToText(const RegexVariant& value) {
 bool RegexEngine::SetPattern(std::string_view newPattern, bool caseSensitive, bool singleLine,
                              bool firstMatchOnly) {
   const std::int32_t f = (caseSensitive ? 0 : 1) | (singleLine ? 0 : 2) | (firstMatchOnly ? 0 : 4);
-  if (newPattern == pattern && f == flags) return true;
+  if (newPattern == pattern_ && f == flags_) return true;
   // An empty pattern is never written: the object keeps the one it has.
   if (!newPattern.empty()) {
-    pattern.assign(newPattern);
-    if (regExp) regExp->SetPattern(TextToVariant(newPattern));
+    pattern_.assign(newPattern);
+    if (regExp_) regExp_->SetPattern(TextToVariant(newPattern));
   }
-  flags = f;
-  if (regExp) {
-    regExp->SetIgnoreCase(f & 1);
-    regExp->SetMultiline(f & 2);
-    regExp->SetGlobal(f & 4);
+  flags_ = f;
+  if (regExp_) {
+    regExp_->SetIgnoreCase(f & 1);
+    regExp_->SetMultiline(f & 2);
+    regExp_->SetGlobal(f & 4);
   }
   return true;
 }
 
 int RegexEngine::FindMatches(std::string_view subject) {
-  if (!regExp) {
-    matches.reset();
+  if (!regExp_) {
+    matches_.reset();
     return 0;
   }
   const std::u16string wide = TextToVariant(subject);
   // Refill the kept collection in place unless a copy of this engine still reads it.
-  if (!matches || matches.use_count() != 1) matches = std::make_shared<MatchCollection>();
-  regExp->ExecuteInto(wide, *matches);
-  return matches->Count();
+  if (!matches_ || matches_.use_count() != 1) matches_ = std::make_shared<MatchCollection>();
+  regExp_->ExecuteInto(wide, *matches_);
+  return matches_->Count();
 }
 
 int RegexEngine::SetPatternAndFind(std::string_view newPattern, std::string_view subject,
@@ -56,12 +56,12 @@ int RegexEngine::SetPatternAndFind(std::string_view newPattern, std::string_view
 }
 
 int RegexEngine::MatchCount() const {
-  return matches ? matches->Count() : 0;
+  return matches_ ? matches_->Count() : 0;
 }
 
 std::optional<Match> RegexEngine::MatchItem(int matchIndex) const {
-  if (!matches || matchIndex < 1) return std::nullopt;
-  return matches->Item(matchIndex - 1);
+  if (!matches_ || matchIndex < 1) return std::nullopt;
+  return matches_->Item(matchIndex - 1);
 }
 
 RegexVariant RegexEngine::MatchValue(int matchIndex, int subIndex) const {
@@ -83,16 +83,16 @@ Text RegexEngine::ReplaceMatches(std::string_view subject, std::string_view repl
                                  std::optional<std::string_view> newPattern, bool caseSensitive,
                                  bool singleLine, bool firstMatchOnly) {
   if (newPattern) SetPattern(*newPattern, caseSensitive, singleLine, firstMatchOnly);
-  if (!regExp) return Text();
-  return VariantToText(regExp->Replace(TextToVariant(subject), TextToVariant(replacement)));
+  if (!regExp_) return Text();
+  return VariantToText(regExp_->Replace(TextToVariant(subject), TextToVariant(replacement)));
 }
 
 bool RegexEngine::TestMatch(std::string_view subject) {
-  return regExp && regExp->Test(TextToVariant(subject));
+  return regExp_ && regExp_->Test(TextToVariant(subject));
 }
 
 Text RegexEngine::GetPattern() const {
-  return pattern;
+  return pattern_;
 }
 
 int RegexEngine::SubMatchCount() const {

@@ -49,17 +49,17 @@ class RegexEngine {
   int MatchByteLength(int matchIndex, int subIndex) const;
 
   // The object this engine drives (shared with its copies); lets tests watch its writes.
-  const RegExpObject* Object() const { return regExp.get(); }
+  const RegExpObject* Object() const { return regExp_.get(); }
 
  private:
   static std::u16string TextToVariant(std::string_view text);
   static Text VariantToText(const RegexVariant& value);
   std::optional<Match> MatchItem(int matchIndex) const;
 
-  std::shared_ptr<RegExpObject> regExp;
-  std::shared_ptr<MatchCollection> matches;
-  std::int32_t flags = 0;  // 1 ignore case, 2 multiline, 4 global, as last written
-  Text pattern;            // the last non-empty pattern written
+  std::shared_ptr<RegExpObject> regExp_;
+  std::shared_ptr<MatchCollection> matches_;
+  std::int32_t flags_ = 0;  // 1 ignore case, 2 multiline, 4 global, as last written
+  Text pattern_;            // the last non-empty pattern written
 };
 
 }  // namespace xyx

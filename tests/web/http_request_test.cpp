@@ -126,11 +126,17 @@ TEST_F(HttpRequestTest, RedirectsOnAndOffAndHeadersOfTheLastResponseOnly) {
 
 TEST_F(HttpRequestTest, OtherOptionsAreStoredAndReadBack) {
   HttpRequest r;
-  EXPECT_EQ(r.Option(4), Variant());
-  ASSERT_TRUE(r.SetOption(4, std::int32_t{13056}));
-  EXPECT_EQ(r.Option(4), Variant(std::int32_t{13056}));
-  ASSERT_TRUE(r.SetOption(0, Text("agent")));
-  EXPECT_EQ(r.Option(0), Variant(Text("agent")));
+  constexpr int kSsl = HttpRequest::kOptionSslErrorIgnoreFlags;
+  // All four certificate errors, the number the original takes.
+  constexpr std::int32_t kAll = HttpRequest::kIgnoreUnknownAuthority |
+                                HttpRequest::kIgnoreWrongUsage | HttpRequest::kIgnoreNameMismatch |
+                                HttpRequest::kIgnoreExpired;
+  static_assert(kAll == 13056);
+  EXPECT_EQ(r.Option(kSsl), Variant());
+  ASSERT_TRUE(r.SetOption(kSsl, kAll));
+  EXPECT_EQ(r.Option(kSsl), Variant(std::int32_t{13056}));
+  ASSERT_TRUE(r.SetOption(HttpRequest::kOptionUserAgentString, Text("agent")));
+  EXPECT_EQ(r.Option(HttpRequest::kOptionUserAgentString), Variant(Text("agent")));
 }
 
 TEST_F(HttpRequestTest, CallsOutOfOrderOrOutsideHttpFail) {

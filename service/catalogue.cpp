@@ -53,17 +53,17 @@ std::string LikeEscape(std::string_view s) {
   return out;
 }
 
-std::string Column(sqlite3_stmt* s, int i) {
+std::string_view ColumnView(sqlite3_stmt* s, int i) {
   const auto* text = sqlite3_column_text(s, i);
-  return text ? std::string(reinterpret_cast<const char*>(text),
-                            static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
-              : std::string();
+  return text ? std::string_view(reinterpret_cast<const char*>(text),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
+              : std::string_view();
 }
 
 }  // namespace
 
-long long ImportCatalogue(const std::string& dbPath, const std::string& tsvPath,
-                          std::string& error) {
+long long ImportCatalogue(const std::string& dbPath, const std::string& tsvPath, std::string& error,
+                          const std::atomic<bool>* stop) {
   std::ifstream in(tsvPath, std::ios::binary);
   if (!in) {
     error = "cannot read " + tsvPath;
@@ -92,6 +92,10 @@ long long ImportCatalogue(const std::string& dbPath, const std::string& tsvPath,
   long long rows = 0;
   std::string line;
   while (std::getline(in, line)) {
+    if (stop && (rows & 0xFFF) == 0 && stop->load()) {
+      error = "stopped before the catalogue was complete";
+      return -1;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     const auto parts = SplitTabs(line);
@@ -112,6 +116,10 @@ long long ImportCatalogue(const std::string& dbPath, const std::string& tsvPath,
     }
     sqlite3_reset(insert.get());
     ++rows;
+  }
+  if (stop && stop->load()) {
+    error = "stopped before the catalogue was complete";
+    return -1;
   }
   if (!Exec(db.get(),
             "COMMIT;"
@@ -152,50 +160,89 @@ sqlite3_stmt* Catalogue::Cached(Statement& slot, std::string_view sql) {
   return slot.get();
 }
 
-std::vector<CatalogueEntry> Catalogue::Search(std::string_view keyword, int limit) {
-  std::vector<CatalogueEntry> entries;
+sqlite3_stmt* Catalogue::Query(std::string_view keyword, long long afterId, long long limit) {
   sqlite3_stmt* stmt = nullptr;
+  std::string pattern;
   if (keyword.empty()) {
-    stmt = Cached(first_, "SELECT size, hash, actor, extra, name FROM films ORDER BY id LIMIT ?1");
-    if (stmt) sqlite3_bind_int(stmt, 1, limit);
+    stmt = Cached(first_,
+                  "SELECT id, size, hash, actor, extra, name FROM films"
+                  " WHERE id > ?2 ORDER BY id LIMIT ?3");
   } else if (CharCount(keyword) >= 3) {
     // A quoted phrase matches any substring through the trigram index.
-    std::string phrase = "\"";
+    pattern = "\"";
     for (char c : keyword) {
-      if (c == '"') phrase.push_back('"');
-      phrase.push_back(c);
+      if (c == '"') pattern.push_back('"');
+      pattern.push_back(c);
     }
-    phrase.push_back('"');
+    pattern.push_back('"');
     stmt = Cached(indexed_,
-                  "SELECT size, hash, actor, extra, name FROM films WHERE id IN"
-                  " (SELECT rowid FROM films_fts WHERE films_fts MATCH ?1) ORDER BY id LIMIT ?2");
-    if (stmt) {
-      sqlite3_bind_text(stmt, 1, phrase.data(), static_cast<int>(phrase.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int(stmt, 2, limit);
-    }
+                  "SELECT id, size, hash, actor, extra, name FROM films"
+                  " WHERE id IN (SELECT rowid FROM films_fts WHERE films_fts MATCH ?1)"
+                  " AND id > ?2 ORDER BY id LIMIT ?3");
   } else {
     // Too short for trigrams: a scan; LIKE ignores ASCII letter case.
-    const std::string like = "%" + LikeEscape(keyword) + "%";
+    pattern = "%" + LikeEscape(keyword) + "%";
     stmt = Cached(scanned_,
-                  "SELECT size, hash, actor, extra, name FROM films WHERE name LIKE ?1 ESCAPE '\\'"
-                  " OR actor LIKE ?1 ESCAPE '\\' ORDER BY id LIMIT ?2");
-    if (stmt) {
-      sqlite3_bind_text(stmt, 1, like.data(), static_cast<int>(like.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_int(stmt, 2, limit);
-    }
+                  "SELECT id, size, hash, actor, extra, name FROM films"
+                  " WHERE (name LIKE ?1 ESCAPE '\\' OR actor LIKE ?1 ESCAPE '\\')"
+                  " AND id > ?2 ORDER BY id LIMIT ?3");
   }
+  if (!stmt) return nullptr;
+  if (!pattern.empty()) {
+    sqlite3_bind_text(stmt, 1, pattern.data(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+  }
+  sqlite3_bind_int64(stmt, 2, afterId);
+  sqlite3_bind_int64(stmt, 3, limit);
+  return stmt;
+}
+
+std::vector<CatalogueEntry> Catalogue::Search(std::string_view keyword, int limit) {
+  std::vector<CatalogueEntry> entries;
+  sqlite3_stmt* stmt = Query(keyword, 0, limit);
   if (!stmt) return entries;
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     CatalogueEntry e;
-    e.size = sqlite3_column_int64(stmt, 0);
-    e.hash = Column(stmt, 1);
-    e.actor = Column(stmt, 2);
-    e.extra = Column(stmt, 3);
-    e.name = Column(stmt, 4);
+    e.size = sqlite3_column_int64(stmt, 1);
+    e.hash = ColumnView(stmt, 2);
+    e.actor = ColumnView(stmt, 3);
+    e.extra = ColumnView(stmt, 4);
+    e.name = ColumnView(stmt, 5);
     entries.push_back(std::move(e));
   }
   sqlite3_reset(stmt);
   return entries;
+}
+
+Page Catalogue::AppendLines(std::string_view keyword, long long afterId, long long limit,
+                            std::size_t bytes, std::string& out) {
+  Page page;
+  page.lastId = afterId;
+  sqlite3_stmt* stmt = Query(keyword, afterId, limit);
+  if (!stmt) return page;
+  const std::size_t start = out.size();
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    page.lastId = sqlite3_column_int64(stmt, 0);
+    AppendResultLine(out, sqlite3_column_int64(stmt, 1), ColumnView(stmt, 2), ColumnView(stmt, 3),
+                     ColumnView(stmt, 4), ColumnView(stmt, 5));
+    ++page.rows;
+    if (out.size() - start >= bytes && page.rows < limit) {
+      page.state = Page::kMore;
+      sqlite3_reset(stmt);
+      return page;
+    }
+  }
+  page.state = rc == SQLITE_DONE ? Page::kDone : Page::kFailed;
+  sqlite3_reset(stmt);
+  return page;
+}
+
+long long Catalogue::Count() {
+  sqlite3_stmt* stmt = Cached(count_, "SELECT count(*) FROM films");
+  if (!stmt || sqlite3_step(stmt) != SQLITE_ROW) return -1;
+  const long long n = sqlite3_column_int64(stmt, 0);
+  sqlite3_reset(stmt);
+  return n;
 }
 
 }  // namespace xyx::service

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,11 +26,18 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
 // Creates (or replaces the rows of) the database at `dbPath` from a tab-separated import
 // file: size, hash, actor, name[, extra] per line, UTF-8. Returns the number of rows, or -1
-// with `error` set.
-long long ImportCatalogue(const std::string& dbPath, const std::string& tsvPath,
-                          std::string& error);
+// with `error` set. Gives up with -1 soon after `stop` becomes true.
+long long ImportCatalogue(const std::string& dbPath, const std::string& tsvPath, std::string& error,
+                          const std::atomic<bool>* stop = nullptr);
 
-// One read-only connection; each serving thread opens its own.
+// What one call of AppendLines did.
+struct Page {
+  enum State { kMore, kDone, kFailed } state = kFailed;
+  long long lastId = 0;  // the catalogue position to go on from
+  long long rows = 0;    // result lines appended
+};
+
+// One read-only connection, used by one thread at a time.
 class Catalogue {
  public:
   static std::unique_ptr<Catalogue> Open(const std::string& dbPath, std::string& error);
@@ -38,13 +46,29 @@ class Catalogue {
   // gives the first entries. At most `limit` entries, in catalogue order.
   std::vector<CatalogueEntry> Search(std::string_view keyword, int limit);
 
+  // The same search read a page at a time, so that a long reply never sits whole in memory:
+  // appends the result lines of the matching entries after catalogue position `afterId` to
+  // `out`, at most `limit` of them, stopping once `out` has grown by `bytes`. Going on from
+  // the returned position needs no state kept between pages.
+  Page AppendLines(std::string_view keyword, long long afterId, long long limit, std::size_t bytes,
+                   std::string& out);
+
+  // The number of entries, or -1 when it cannot be read.
+  long long Count();
+
+  // What went wrong in the last failed call.
+  std::string Error() const { return sqlite3_errmsg(db_.get()); }
+
  private:
+  // Binds the search for `keyword` after `afterId`, at most `limit` rows; nullptr on failure.
+  sqlite3_stmt* Query(std::string_view keyword, long long afterId, long long limit);
+
   explicit Catalogue(SqliteHandle db) : db_(std::move(db)) {}
   // Prepared once per connection and reused: preparing costs more than a typical search.
   sqlite3_stmt* Cached(Statement& slot, std::string_view sql);
 
   SqliteHandle db_;
-  Statement first_, indexed_, scanned_;
+  Statement first_, indexed_, scanned_, count_;
 };
 
 }  // namespace xyx::service

@@ -2,6 +2,7 @@
 
 #include "core/text/xml_escape.h"
 
+#include <charconv>
 #include <cstdint>
 
 namespace xyx::service {
@@ -16,6 +17,54 @@ constexpr std::string_view kEnvelopeOpen =
     "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
     "<SOAP-ENV:Body>";
 constexpr std::string_view kEnvelopeClose = "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
+constexpr std::string_view kResponseHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+    "<SOAP-ENV:Body>"
+    "<NS1:searchResponse xmlns:NS1=\"urn:yxServiceIntf-IyxService\" "
+    "SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
+    "<return xsi:type=\"xsd:string\">";
+constexpr std::string_view kResponseTail =
+    "</return></NS1:searchResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+
+// XML-escapes a field into `out`; "|" and line ends become character references so that a
+// field can never split a line or a record. One pass appending in place: a long reply escapes
+// four fields of every row.
+void AppendField(std::string& out, std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string_view replacement;
+    switch (text[i]) {
+      case '&':
+        replacement = "&amp;";
+        break;
+      case '<':
+        replacement = "&lt;";
+        break;
+      case '>':
+        replacement = "&gt;";
+        break;
+      case '|':
+        replacement = "&#124;";
+        break;
+      case '\n':
+        replacement = "&#10;";
+        break;
+      case '\r':
+        replacement = "&#13;";
+        break;
+      default:
+        continue;
+    }
+    out.append(text.substr(start, i - start));
+    out += replacement;
+    start = i + 1;
+  }
+  out.append(text.substr(start));
+}
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -235,6 +284,10 @@ std::optional<std::string> ResolveXmlText(std::string_view text) {
 
 SearchCall ParseSearchCall(std::string_view body) {
   SearchCall call;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (body.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    body.remove_prefix(kByteOrderMark.size());
+  }
   if (body.find('<') == std::string_view::npos) {
     call.fault = SoapFault{400, "SOAP-ENV:Client", "no SOAP envelope in the request"};
     return call;
@@ -253,46 +306,38 @@ SearchCall ParseSearchCall(std::string_view body) {
 }
 
 std::string EscapeField(std::string_view text) {
-  std::string out = XmlEscapeUtf8(text, false);
-  // "|" and line ends would split the record or its line.
-  const std::size_t special = out.find_first_of("|\n\r");
-  if (special == std::string::npos) return out;
-  std::string fenced;
-  fenced.reserve(out.size() + 8);
-  for (const char c : out) {
-    if (c == '|') {
-      fenced += "&#124;";
-    } else if (c == '\n') {
-      fenced += "&#10;";
-    } else if (c == '\r') {
-      fenced += "&#13;";
-    } else {
-      fenced += c;
-    }
-  }
-  return fenced;
+  std::string out;
+  AppendField(out, text);
+  return out;
+}
+
+std::string_view SearchResponseHead() {
+  return kResponseHead;
+}
+std::string_view SearchResponseTail() {
+  return kResponseTail;
+}
+
+void AppendResultLine(std::string& out, long long size, std::string_view hash,
+                      std::string_view actor, std::string_view extra, std::string_view name) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, size).ptr;
+  out.append(digits, end);
+  out += '|';
+  AppendField(out, hash);
+  out += '|';
+  AppendField(out, actor);
+  out += '|';
+  AppendField(out, extra);
+  out += '|';
+  AppendField(out, name);
+  out += '\n';
 }
 
 std::string SearchResponse(const std::vector<CatalogueEntry>& entries) {
-  std::string out(kEnvelopeOpen);
-  out +=
-      "<NS1:searchResponse xmlns:NS1=\"urn:yxServiceIntf-IyxService\" "
-      "SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-      "<return xsi:type=\"xsd:string\">";
-  for (const auto& e : entries) {
-    out += std::to_string(e.size);
-    out += '|';
-    out += EscapeField(e.hash);
-    out += '|';
-    out += EscapeField(e.actor);
-    out += '|';
-    out += EscapeField(e.extra);
-    out += '|';
-    out += EscapeField(e.name);
-    out += '\n';
-  }
-  out += "</return></NS1:searchResponse>";
-  out += kEnvelopeClose;
+  std::string out(kResponseHead);
+  for (const auto& e : entries) AppendResultLine(out, e.size, e.hash, e.actor, e.extra, e.name);
+  out += kResponseTail;
   return out;
 }
 

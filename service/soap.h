@@ -23,7 +23,8 @@ struct SoapFault {
   std::string reason;
 };
 
-// The SKeyWord of a search call (UTF-8, references resolved), or the fault to answer.
+// The SKeyWord of a search call (UTF-8, references resolved), or the fault to answer. A UTF-8
+// byte-order mark before the XML declaration is allowed.
 struct SearchCall {
   std::optional<std::string> keyword;
   std::optional<SoapFault> fault;
@@ -39,6 +40,13 @@ std::optional<std::string> ResolveXmlText(std::string_view text);
 std::string EscapeField(std::string_view text);
 
 std::string SearchResponse(const std::vector<CatalogueEntry>& entries);
+
+// The search reply in pieces, so that a long one can be written while its rows are still
+// being read: the head, one result line per entry, the tail.
+std::string_view SearchResponseHead();
+void AppendResultLine(std::string& out, long long size, std::string_view hash,
+                      std::string_view actor, std::string_view extra, std::string_view name);
+std::string_view SearchResponseTail();
 std::string FaultResponse(const SoapFault& fault);
 
 }  // namespace xyx::service

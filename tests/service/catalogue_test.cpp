@@ -43,6 +43,32 @@ TEST_F(CatalogueTest, EmptyKeywordAndLimit) {
   EXPECT_EQ(catalogue->Search("e", 1).size(), 1u);
 }
 
+TEST_F(CatalogueTest, PagesGoOnWhereThePreviousOneEnded) {
+  std::string error;
+  auto catalogue = Catalogue::Open(db_, error);
+  ASSERT_TRUE(catalogue);
+  EXPECT_EQ(catalogue->Count(), 4);
+  for (const std::string keyword : {"", "e", "metropolis", "nothing"}) {
+    const auto whole = catalogue->Search(keyword, 3);
+    std::string expected;
+    for (const auto& e : whole)
+      AppendResultLine(expected, e.size, e.hash, e.actor, e.extra, e.name);
+    // Pages of one line each: the byte budget is reached at every line.
+    std::string paged;
+    long long after = 0, remaining = 3;
+    for (int pages = 0;; ++pages) {
+      ASSERT_LT(pages, 5) << keyword;
+      const Page page = catalogue->AppendLines(keyword, after, remaining, 1, paged);
+      ASSERT_NE(page.state, Page::kFailed);
+      remaining -= page.rows;
+      after = page.lastId;
+      if (page.state == Page::kDone) break;
+      EXPECT_EQ(page.rows, 1);
+    }
+    EXPECT_EQ(paged, expected) << keyword;
+  }
+}
+
 TEST_F(CatalogueTest, OpenRejectsWhatIsNotACatalogue) {
   std::string error;
   EXPECT_FALSE(Catalogue::Open((dir_ / "missing.sqlite").string(), error));

@@ -23,6 +23,13 @@ TEST(Soap, ReadsTheKeywordOfTheClientsEnvelope) {
     ASSERT_TRUE(call.keyword) << local << ": " << (call.fault ? call.fault->reason : "");
     EXPECT_EQ(*call.keyword, want);
   }
+  // A UTF-8 byte-order mark before the declaration, but only there and only once.
+  const std::string body(BuildSearchRequest(LocalView("x")).str());
+  const SearchCall bom = ParseSearchCall("\xEF\xBB\xBF" + body);
+  ASSERT_TRUE(bom.keyword);
+  EXPECT_EQ(*bom.keyword, "x");
+  EXPECT_TRUE(ParseSearchCall("\xEF\xBB\xBF\xEF\xBB\xBF" + body).fault);
+  EXPECT_TRUE(ParseSearchCall(" \xEF\xBB\xBF" + body).fault);
 }
 
 TEST(Soap, BadCallsGiveClientFaults) {

@@ -8,7 +8,7 @@ packages=(
   clang clang-format libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-l10n-tools
   libgl-dev fonts-noto-cjk
-  libcurl4-openssl-dev libpcre2-dev libicu-dev libcpp-httplib-dev libssl-dev
+  libcurl4-openssl-dev libpcre2-dev libicu-dev libcpp-httplib-dev libssl-dev libboost-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick wrk hyperfine curl

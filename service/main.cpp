@@ -1,21 +1,24 @@
-// xiyingxia-service: the reference search service.
-//   xiyingxia-service [--host ADDR] [--port N] [--db FILE] [--import TSV] [--limit N]
-//                     [--build-only]
-// Without --db the service builds a temporary catalogue from the demo catalogue (or from
-// --import) and removes it on exit.
+// xiyingxia-service: the reference search service. `xiyingxia-service --help` lists the options.
+// Without --db the service builds its catalogue from the demo catalogue (or from --import) in a
+// private temporary directory and removes it at exit.
 
-#include <httplib.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "catalogue.h"
 #include "core/platform/temp_file.h"
+#include "log.h"
+#include "options.h"
+#include "private_directory.h"
+#include "search_pool.h"
 #include "server.h"
+#include "stop_signals.h"
 
 #ifndef XIYINGXIA_DEMO_CATALOGUE
 #define XIYINGXIA_DEMO_CATALOGUE "data/demo-catalogue.tsv"
@@ -23,90 +26,89 @@
 
 namespace {
 
-httplib::Server* g_server = nullptr;
+using namespace xyx::service;
 
-void Stop(int) {
-  if (g_server) g_server->stop();
+// Every connection is a descriptor: the soft limit (often 1024) must take the connection
+// limit and the service's own files.
+void RaiseOpenFileLimit(std::size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
+  limit.rlim_cur = std::min<rlim_t>(wanted, limit.rlim_max);
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-int Usage() {
-  std::cerr << "usage: xiyingxia-service [--host ADDR] [--port N] [--db FILE] [--import TSV] "
-               "[--limit N] [--build-only]\n";
-  return 2;
+int Serve(const ServiceOptions& options, const std::string& db, StopSignals& signals) {
+  long long entries = -1;
+  {
+    std::string error;
+    auto catalogue = Catalogue::Open(db, error);
+    if (catalogue) entries = catalogue->Count();
+    if (entries < 0) {
+      std::cerr << "xiyingxia-service: " << (catalogue ? db + " holds no catalogue" : error)
+                << "\n";
+      return 1;
+    }
+  }
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  Log log(options.accessLog, options.verbose);
+  SearchPool pool(db, std::max<std::size_t>(2, cores), log);
+  Server server(options, pool, log, entries);
+  std::string error;
+  const int port = server.Listen(options.host, options.port, error);
+  if (port < 0) {
+    std::cerr << "xiyingxia-service: " << error << "\n";
+    return 1;
+  }
+  std::cout << "xiyingxia-service listening on " << options.host << ":" << port << std::endl;
+  signals.OnStop([&server] { server.Stop(); });
+  server.Run(std::max<std::size_t>(1, cores / 2));
+  signals.OnStop(nullptr);
+  pool.Stop();
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string host = "127.0.0.1";
-  int port = 8080;
-  std::string db;
-  std::string import;
-  int limit = 1000;
-  bool buildOnly = false;  // import into --db and exit
-  for (int i = 1; i < argc; ++i) {
-    const std::string opt = argv[i];
-    if (opt == "--build-only") {
-      buildOnly = true;
-      continue;
-    }
-    if (i + 1 >= argc) return Usage();
-    const std::string value = argv[++i];
-    try {
-      if (opt == "--host")
-        host = value;
-      else if (opt == "--port")
-        port = std::stoi(value);
-      else if (opt == "--db")
-        db = value;
-      else if (opt == "--import")
-        import = value;
-      else if (opt == "--limit")
-        limit = std::stoi(value);
-      else
-        return Usage();
-    } catch (const std::exception&) {
-      return Usage();
-    }
-  }
+  StopSignals signals;  // before any other thread
+  std::signal(SIGPIPE, SIG_IGN);
 
-  std::filesystem::path temporary;
+  ServiceOptions options;
+  std::string error;
+  switch (ParseOptions(argc, argv, options, error)) {
+    case OptionsResult::kHelp:
+      std::cout << UsageText();
+      return 0;
+    case OptionsResult::kUsageError:
+      std::cerr << "xiyingxia-service: " << error << "\n" << UsageText();
+      return 1;
+    case OptionsResult::kRun:
+      break;
+  }
+  RaiseOpenFileLimit(options.limits.maxConnections + 64);
+
+  std::unique_ptr<PrivateDirectory> privateDirectory;
+  std::string db = options.db;
+  std::string import = options.import;
   if (db.empty()) {
-    temporary =
-        xyx::TemporaryDirectory() / ("xiyingxia-catalogue-" + std::to_string(getpid()) + ".sqlite");
-    db = temporary.string();
+    privateDirectory = PrivateDirectory::Create(xyx::TemporaryDirectory(), error);
+    if (!privateDirectory) {
+      std::cerr << "xiyingxia-service: " << error << "\n";
+      return 1;
+    }
+    db = (privateDirectory->path() / "catalogue.sqlite").string();
     if (import.empty()) import = XIYINGXIA_DEMO_CATALOGUE;
   }
   if (!import.empty()) {
-    std::string error;
-    const long long rows = xyx::service::ImportCatalogue(db, import, error);
+    const long long rows = ImportCatalogue(db, import, error, &signals.requested());
     if (rows < 0) {
+      // Stopped while building a catalogue only for this run: a stop like any other.
+      if (signals.requested() && !options.buildOnly) return 0;
       std::cerr << "xiyingxia-service: " << error << "\n";
       return 1;
     }
     std::cerr << "xiyingxia-service: catalogue of " << rows << " entries in " << db << "\n";
   }
-  if (buildOnly) return temporary.empty() ? 0 : Usage();
-
-  httplib::Server server;
-  xyx::service::InstallSearchService(server, db, limit);
-  g_server = &server;
-  std::signal(SIGINT, Stop);
-  std::signal(SIGTERM, Stop);
-
-  if (port == 0) {
-    port = server.bind_to_any_port(host.c_str());
-  } else if (!server.bind_to_port(host.c_str(), port)) {
-    port = -1;
-  }
-  if (port < 0) {
-    std::cerr << "xiyingxia-service: cannot listen on " << host << "\n";
-    if (!temporary.empty()) std::filesystem::remove(temporary);
-    return 1;
-  }
-  xyx::service::RaiseListenBacklog(port);
-  std::cout << "xiyingxia-service listening on " << host << ":" << port << std::endl;
-  server.listen_after_bind();
-  if (!temporary.empty()) std::filesystem::remove(temporary);
-  return 0;
+  if (options.buildOnly) return 0;
+  return Serve(options, db, signals);
 }

@@ -1,154 +1,169 @@
 #include "server.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <algorithm>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <optional>
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <thread>
 #include <vector>
 
-#include "catalogue.h"
-#include "core/search/protocol.h"
-#include "soap.h"
+#include "connection.h"
 
 namespace xyx::service {
 
-namespace {
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 
-constexpr const char* kXml = "text/xml; charset=utf-8";
+Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log, long long entries)
+    : options_(options),
+      pool_(pool),
+      log_(log),
+      entries_(entries),
+      strand_(asio::make_strand(context_)),
+      work_(asio::make_work_guard(context_)),
+      acceptor_(strand_),
+      retry_(strand_),
+      stopDeadline_(strand_) {}
 
-// A few catalogue connections shared by all serving threads, one search at a time each. The
-// pool is much smaller than the thread pool: each connection maps the database and keeps its
-// own cache, so one per thread would multiply memory with every client ever served.
-class CataloguePool {
- public:
-  CataloguePool(std::string dbPath, std::size_t size) : dbPath_(std::move(dbPath)), size_(size) {}
+Server::~Server() = default;
 
-  // Runs `use` with a connection (nullptr when none can be opened).
-  template <typename Use>
-  auto With(Use use) {
-    std::unique_ptr<Catalogue> catalogue;
-    {
-      std::unique_lock lock(mutex_);
-      ready_.wait(lock, [this] { return !idle_.empty() || opened_ < size_; });
-      if (!idle_.empty()) {
-        catalogue = std::move(idle_.back());
-        idle_.pop_back();
-      } else {
-        ++opened_;
-      }
+int Server::Listen(const std::string& host, int port, std::string& error) {
+  boost::system::error_code ec;
+  tcp::resolver resolver(context_);
+  const auto endpoints = resolver.resolve(host, std::to_string(port), ec);
+  if (ec) {
+    error = "cannot resolve " + host + ": " + ec.message();
+    return -1;
+  }
+  for (const auto& entry : endpoints) {
+    acceptor_.close(ec);
+    acceptor_.open(entry.endpoint().protocol(), ec);
+    if (ec) continue;
+    acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+    acceptor_.bind(entry.endpoint(), ec);
+    if (ec) continue;
+    // A burst of clients connecting at once must not overflow the accept queue.
+    acceptor_.listen(SOMAXCONN, ec);
+    if (ec) continue;
+    acceptor_.non_blocking(true, ec);
+    Accept();
+    return acceptor_.local_endpoint().port();
+  }
+  error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message();
+  acceptor_.close(ec);
+  return -1;
+}
+
+void Server::Run(std::size_t threads) {
+  std::vector<std::thread> others;
+  for (std::size_t i = 1; i < threads; ++i) others.emplace_back([this] { context_.run(); });
+  context_.run();
+  for (auto& t : others) t.join();
+}
+
+void Server::Stop() {
+  asio::post(strand_, [this] { BeginStop(); });
+}
+
+void Server::Accept() {
+  acceptor_.async_accept(
+      asio::make_strand(context_),
+      asio::bind_executor(strand_, [this](const boost::system::error_code& ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || stopping_) return;
+        if (ec) {
+          log_.Failure("cannot accept a connection: " + ec.message());
+          // Out of descriptors or memory: give the open connections time to finish.
+          retry_.expires_after(std::chrono::milliseconds(100));
+          retry_.async_wait([this](const boost::system::error_code& waited) {
+            if (!waited && !stopping_) Accept();
+          });
+          return;
+        }
+        std::list<std::weak_ptr<Connection>>::iterator where;
+        {
+          std::lock_guard lock(mutex_);
+          if (connections_.size() >= options_.limits.maxConnections) {
+            Refuse(socket);
+            Accept();
+            return;
+          }
+          where = connections_.emplace(connections_.end());
+        }
+        auto connection = std::make_shared<Connection>(std::move(socket), *this, where);
+        {
+          std::lock_guard lock(mutex_);
+          *where = connection;
+        }
+        asio::dispatch(connection->socket_executor(), [connection] { connection->Start(); });
+        Accept();
+      }));
+}
+
+void Server::Refuse(tcp::socket& socket) {
+  // Answered at once and closed, never left waiting: the client can go elsewhere.
+  constexpr std::string_view kBusy =
+      "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  ::send(socket.native_handle(), kBusy.data(), kBusy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  log_.Detail("refused a connection: " + std::to_string(options_.limits.maxConnections) +
+              " are open");
+  boost::system::error_code ignored;
+  socket.close(ignored);
+}
+
+void Server::Forget(std::list<std::weak_ptr<Connection>>::iterator where) {
+  bool last = false;
+  {
+    std::lock_guard lock(mutex_);
+    connections_.erase(where);
+    last = connections_.empty();
+  }
+  if (last && stopping_) asio::post(strand_, [this] { FinishStop(); });
+}
+
+void Server::BeginStop() {
+  if (stopping_.exchange(true)) return;
+  boost::system::error_code ignored;
+  acceptor_.close(ignored);
+  retry_.cancel();
+  std::vector<std::shared_ptr<Connection>> open;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& weak : connections_) {
+      if (auto connection = weak.lock()) open.push_back(std::move(connection));
     }
-    if (!catalogue) {
-      std::string error;
-      catalogue = Catalogue::Open(dbPath_, error);
-    }
-    auto result = use(catalogue.get());
+  }
+  if (open.empty()) {
+    FinishStop();
+    return;
+  }
+  for (auto& connection : open) {
+    asio::post(connection->socket_executor(), [connection] { connection->Shutdown(); });
+  }
+  stopDeadline_.expires_after(options_.limits.stopTimeout);
+  stopDeadline_.async_wait([this](const boost::system::error_code& ec) {
+    if (ec) return;
+    std::vector<std::shared_ptr<Connection>> left;
     {
       std::lock_guard lock(mutex_);
-      if (catalogue) {
-        idle_.push_back(std::move(catalogue));
-      } else {
-        --opened_;  // try opening again next time
+      for (const auto& weak : connections_) {
+        if (auto connection = weak.lock()) left.push_back(std::move(connection));
       }
     }
-    ready_.notify_one();
-    return result;
-  }
-
- private:
-  std::string dbPath_;
-  std::size_t size_;
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::vector<std::unique_ptr<Catalogue>> idle_;
-  std::size_t opened_ = 0;
-};
-
-void Fault(httplib::Response& res, const SoapFault& fault) {
-  res.status = fault.status;
-  res.set_content(FaultResponse(fault), kXml);
+    if (!left.empty()) {
+      log_.Failure(std::to_string(left.size()) +
+                   " replies were still being written when the stop time ran out");
+    }
+    for (auto& connection : left) {
+      asio::post(connection->socket_executor(), [connection] { connection->Abort(); });
+    }
+    FinishStop();
+  });
 }
 
-}  // namespace
-
-void InstallSearchService(httplib::Server& server, const std::string& dbPath, int limit) {
-  const std::string path(kServicePath);
-  server.set_payload_max_length(kMaxRequestBody);
-  // Replies go out as headers then body: without TCP_NODELAY, Nagle's algorithm and the
-  // client's delayed ACK hold every kept-alive reply back for tens of milliseconds.
-  server.set_tcp_nodelay(true);
-  server.set_keep_alive_max_count(1000);
-  // A kept-alive connection holds its thread between requests, so the pool must be larger
-  // than the number of clients expected at once, or the extra ones wait out their timeouts.
-  server.new_task_queue = [] {
-    return new httplib::ThreadPool(kServingThreads);  // the server takes ownership
-  };
-
-  const std::size_t connections =
-      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
-  auto pool = std::make_shared<CataloguePool>(dbPath, connections);
-  server.Post(path, [pool, limit](const httplib::Request& req, httplib::Response& res) {
-    const SearchCall call = ParseSearchCall(req.body);
-    if (call.fault) return Fault(res, *call.fault);
-    std::optional<std::vector<CatalogueEntry>> entries =
-        pool->With([&](Catalogue* catalogue) -> std::optional<std::vector<CatalogueEntry>> {
-          if (!catalogue) return std::nullopt;
-          return catalogue->Search(*call.keyword, limit);
-        });
-    if (!entries) return Fault(res, {500, "SOAP-ENV:Server", "the catalogue cannot be opened"});
-    res.set_content(SearchResponse(*entries), kXml);
-  });
-
-  const auto notAllowed = [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Allow", "POST");
-    Fault(res, {405, "SOAP-ENV:Client", "the search call is a POST"});
-  };
-  server.Get(path, notAllowed);
-  server.Put(path, notAllowed);
-  server.Patch(path, notAllowed);
-  server.Delete(path, notAllowed);
-  server.Options(path, notAllowed);
-
-  // Whatever else ends in an error status (unknown path, oversized body) still gets a fault.
-  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return;
-    if (res.status == 413) {
-      Fault(res, {413, "SOAP-ENV:Client", "the request body is larger than 64 KiB"});
-    } else if (res.status == 404) {
-      Fault(res, {404, "SOAP-ENV:Client", "no such service path"});
-    } else {
-      Fault(res, {res.status, res.status >= 500 ? "SOAP-ENV:Server" : "SOAP-ENV:Client",
-                  "the request cannot be served"});
-    }
-  });
-  server.set_exception_handler(
-      [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        Fault(res, {500, "SOAP-ENV:Server", "internal error"});
-      });
-}
-
-void RaiseListenBacklog(int port) {
-  for (int fd = 0; fd < 1024; ++fd) {
-    int listening = 0;
-    socklen_t length = sizeof listening;
-    if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || !listening) {
-      continue;
-    }
-    sockaddr_storage address{};
-    socklen_t addressLength = sizeof address;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0) continue;
-    int boundPort = -1;
-    if (address.ss_family == AF_INET) {
-      boundPort = ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
-    } else if (address.ss_family == AF_INET6) {
-      boundPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
-    }
-    if (boundPort == port) ::listen(fd, SOMAXCONN);
-  }
+void Server::FinishStop() {
+  stopDeadline_.cancel();
+  work_.reset();
 }
 
 }  // namespace xyx::service

@@ -1,23 +1,78 @@
 #pragma once
-// The HTTP side of the reference search service.
+// The HTTP side of the reference search service: event-driven, so that idle and slow clients
+// cost a little memory each and no thread.
 
-#include <httplib.h>
-
+#include <atomic>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+
+#include "log.h"
+#include "options.h"
+#include "search_pool.h"
 
 namespace xyx::service {
 
-inline constexpr std::size_t kMaxRequestBody = 64 * 1024;
-inline constexpr std::size_t kServingThreads = 48;
+class Connection;
 
-// Answers the search call at the service path on `server`, from the catalogue at `dbPath`;
-// every other request gets a SOAP fault with a 4xx status.
-void InstallSearchService(httplib::Server& server, const std::string& dbPath, int limit);
+class Server {
+ public:
+  Server(const ServiceOptions& options, SearchPool& pool, Log& log, long long entries);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
 
-// cpp-httplib listens with a backlog of 5, so a burst of clients connecting at once
-// overflows the accept queue and some of them lose their first request. Call after binding:
-// it finds the listening socket on `port` and raises its backlog (Linux applies a second
-// listen() to a listening socket).
-void RaiseListenBacklog(int port);
+  // Binds to `host` (a name or an address) and `port` (0: any free port); returns the port,
+  // or -1 with `error` set.
+  int Listen(const std::string& host, int port, std::string& error);
+
+  // Serves on `threads` threads until Stop() has taken effect.
+  void Run(std::size_t threads);
+
+  // Safe from any thread: stops accepting, closes idle connections, lets replies in flight
+  // finish (within the stop time-out), then makes Run() return.
+  void Stop();
+
+  // For the connections.
+  const ServiceOptions& options() const { return options_; }
+  SearchPool& pool() { return pool_; }
+  Log& log() { return log_; }
+  long long entries() const { return entries_; }
+  bool stopping() const { return stopping_.load(); }
+  void Forget(std::list<std::weak_ptr<Connection>>::iterator where);
+
+ private:
+  void Accept();
+  void Refuse(boost::asio::ip::tcp::socket& socket);
+  void BeginStop();
+  void FinishStop();
+
+  const ServiceOptions& options_;
+  SearchPool& pool_;
+  Log& log_;
+  const long long entries_;
+  std::atomic<bool> stopping_{false};
+
+  // Every open connection, so that a stop can reach them; guarded by the mutex.
+  std::mutex mutex_;
+  std::list<std::weak_ptr<Connection>> connections_;
+
+  // Declared after what the connections use: pending handlers that hold connections are
+  // destroyed with the context.
+  boost::asio::io_context context_;
+  boost::asio::strand<boost::asio::io_context::executor_type> strand_;
+  std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  boost::asio::steady_timer retry_;
+  boost::asio::steady_timer stopDeadline_;
+};
 
 }  // namespace xyx::service

@@ -1,0 +1,472 @@
+#include "connection.h"
+
+#include <array>
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <charconv>
+#include <cstdio>
+
+#include "core/search/protocol.h"
+#include "server.h"
+#include "soap.h"
+
+namespace xyx::service {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+
+// The result lines of a long search go out in pieces of about this size, each read from the
+// catalogue just before it is written.
+constexpr std::size_t kPageBytes = 128 * 1024;
+// After an error reply, what the client still sends is read and dropped for a while before
+// closing: closing with unread bytes resets the connection, and the reset can destroy the
+// reply before the client has read it.
+constexpr auto kLinger = std::chrono::seconds(2);
+constexpr std::size_t kMaxDrained = 1024 * 1024;
+
+constexpr std::string_view kXml = "text/xml; charset=utf-8";
+constexpr std::string_view kHealthPath = "/healthz";
+
+struct SearchPage {
+  std::string text;
+  Page page;
+  bool noCatalogue = false;
+  std::string error;
+};
+
+namespace {
+
+std::string_view Reason(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Content Too Large";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    default:
+      return "Error";
+  }
+}
+
+std::string Fault(int status, std::string reason) {
+  return FaultResponse(
+      {status, status >= 500 ? "SOAP-ENV:Server" : "SOAP-ENV:Client", std::move(reason)});
+}
+
+std::string Seconds(std::chrono::milliseconds ms) {
+  char text[32];
+  const double s = static_cast<double>(ms.count()) / 1000;
+  std::snprintf(text, sizeof text, "%g s", s);
+  return text;
+}
+
+}  // namespace
+
+Connection::Connection(asio::ip::tcp::socket socket, Server& server,
+                       std::list<std::weak_ptr<Connection>>::iterator registered)
+    : socket_(std::move(socket)),
+      timer_(socket_.get_executor()),
+      server_(server),
+      registered_(registered) {}
+
+Connection::~Connection() {
+  server_.Forget(registered_);
+}
+
+void Connection::Start() {
+  boost::system::error_code ignored;
+  socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+  socket_.non_blocking(true, ignored);
+  const auto peer = socket_.remote_endpoint(ignored);
+  client_ = ignored ? std::string("-") : peer.address().to_string();
+  BeginRequest(true);
+}
+
+void Connection::Shutdown() {
+  closeAfterReply_ = true;
+  if (phase_ == Phase::kIdle || (phase_ == Phase::kHead && !received_)) Close();
+}
+
+void Connection::Abort() {
+  Close();
+}
+
+void Connection::BeginRequest(bool first) {
+  const Limits& limits = server_.options().limits;
+  reader_.emplace(limits.maxHeaderBytes, limits.maxHeaderFields, limits.maxBodyBytes);
+  received_ = !pending_.empty();
+  requestLine_.clear();
+  status_ = 0;
+  bodyBytes_ = 0;
+  chunked_ = false;
+  streaming_ = false;
+  if (!first && !received_ && (server_.stopping() || closeAfterReply_)) {
+    Close();
+    return;
+  }
+  phase_ = first || received_ ? Phase::kHead : Phase::kIdle;
+  Arm(phase_ == Phase::kHead ? limits.headTimeout : limits.idleTimeout);
+  if (received_) {
+    const std::string bytes = std::move(pending_);
+    pending_.clear();
+    Feed(bytes);
+  } else {
+    pending_ = std::string();  // an idle connection holds no buffer
+    WaitReadable();
+  }
+}
+
+void Connection::WaitReadable() {
+  socket_.async_wait(
+      asio::ip::tcp::socket::wait_read,
+      [self = shared_from_this()](const boost::system::error_code& ec) { self->OnReadable(ec); });
+}
+
+void Connection::OnReadable(const boost::system::error_code& ec) {
+  if (phase_ != Phase::kIdle && phase_ != Phase::kHead && phase_ != Phase::kBody) return;
+  if (ec) {
+    if (ec != asio::error::operation_aborted) Close();
+    return;
+  }
+  char data[16 * 1024];
+  boost::system::error_code readError;
+  const std::size_t n = socket_.read_some(asio::buffer(data), readError);
+  if (readError == asio::error::would_block || readError == asio::error::try_again) {
+    WaitReadable();
+    return;
+  }
+  if (readError) {
+    if (received_) {
+      server_.log().Detail(client_ + ": connection ended in the middle of a request (" +
+                           readError.message() + ")");
+    }
+    Close();
+    return;
+  }
+  if (!received_) {
+    received_ = true;
+    if (phase_ == Phase::kIdle) {
+      phase_ = Phase::kHead;
+      Arm(server_.options().limits.headTimeout);
+    }
+  }
+  Feed(std::string_view(data, n));
+}
+
+void Connection::Feed(std::string_view bytes) {
+  std::string_view input = bytes;
+  if (!pending_.empty()) {
+    pending_.append(bytes);
+    input = pending_;
+  }
+  int status = 0;
+  std::string cause;
+  const std::size_t used = reader_->Feed(input, status, cause);
+  if (status) {
+    Reject(status, cause);
+    return;
+  }
+  pending_ = std::string(input.substr(used));
+  if (reader_->Done()) {
+    Disarm();
+    Dispatch();
+    return;
+  }
+  const Limits& limits = server_.options().limits;
+  if (reader_->HeaderDone() && phase_ == Phase::kHead) {
+    phase_ = Phase::kBody;
+    Arm(limits.idleTimeout);
+    if (reader_->expectContinue() && reader_->version() == 11) {
+      // The send buffer is empty between requests, so these few bytes go out at once; were
+      // they refused, the client sends its body after waiting a moment anyway.
+      constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+      boost::system::error_code ignored;
+      socket_.write_some(asio::buffer(kContinue.data(), kContinue.size()), ignored);
+    }
+  }
+  // Only an unfinished head or chunk line is kept between reads, never a body.
+  if (pending_.size() > limits.maxHeaderBytes + 64 * 1024) {
+    Reject(phase_ == Phase::kHead ? 431 : 400, "an unending request line or chunk header");
+    return;
+  }
+  WaitReadable();
+}
+
+void Connection::Dispatch() {
+  phase_ = Phase::kWorking;
+  const RequestReader& request = *reader_;
+  requestLine_ = request.RequestLine();
+  keepAlive_ = request.keep_alive() && !server_.stopping() && !closeAfterReply_;
+  std::string_view path = request.target();
+  path = path.substr(0, path.find('?'));
+  const http::verb verb = request.verb();
+  if (path == kServicePath) {
+    if (verb != http::verb::post) {
+      Reply(405, kXml, Fault(405, "the search call is a POST"), "Allow: POST\r\n");
+      return;
+    }
+    SearchCall call = ParseSearchCall(request.body());
+    if (call.fault) {
+      server_.log().Detail(client_ + ": " + std::to_string(call.fault->status) + " for " +
+                           call.fault->reason);
+      Reply(call.fault->status, kXml, FaultResponse(*call.fault));
+      return;
+    }
+    Search(std::move(*call.keyword));
+  } else if (path == kHealthPath) {
+    if (verb != http::verb::get && verb != http::verb::head) {
+      Reply(405, "text/plain; charset=utf-8", "GET or HEAD\n", "Allow: GET, HEAD\r\n");
+      return;
+    }
+    Reply(200, "text/plain; charset=utf-8", std::to_string(server_.entries()) + "\n");
+  } else {
+    Reply(404, kXml, Fault(404, "no such service path"));
+  }
+}
+
+void Connection::Search(std::string keyword) {
+  keyword_ = std::move(keyword);
+  afterId_ = 0;
+  remaining_ = server_.options().limit;
+  RequestPage();
+}
+
+void Connection::RequestPage() {
+  phase_ = Phase::kWorking;
+  const bool first = !streaming_;
+  server_.pool().Post([self = shared_from_this(), keyword = keyword_, after = afterId_,
+                       remaining = remaining_, first](Catalogue* catalogue) {
+    SearchPage result;
+    if (!catalogue) {
+      result.noCatalogue = true;
+    } else {
+      result.text.reserve(kPageBytes + 16 * 1024);
+      if (first) result.text = SearchResponseHead();
+      result.page = catalogue->AppendLines(keyword, after, remaining, kPageBytes, result.text);
+      if (result.page.state == Page::kFailed) {
+        result.error = catalogue->Error();
+      } else if (result.page.state == Page::kDone) {
+        result.text += SearchResponseTail();
+      }
+    }
+    asio::post(self->socket_.get_executor(),
+               [self, result = std::move(result)]() mutable { self->OnPage(std::move(result)); });
+  });
+}
+
+void Connection::OnPage(SearchPage result) {
+  if (phase_ != Phase::kWorking) return;
+  if (result.noCatalogue || result.page.state == Page::kFailed) {
+    if (!result.noCatalogue) server_.log().Failure("a search failed: " + result.error);
+    if (streaming_) {
+      // Part of the reply is out: cutting the connection is the only way left to say that
+      // the rest will not come.
+      Close();
+    } else {
+      keepAlive_ = false;
+      Reply(500, kXml, Fault(500, "the catalogue cannot be read"));
+    }
+    return;
+  }
+  remaining_ -= result.page.rows;
+  afterId_ = result.page.lastId;
+  const bool done = result.page.state == Page::kDone;
+  if (!streaming_ && done) {
+    Reply(200, kXml, std::move(result.text));
+    return;
+  }
+  if (!streaming_) {
+    status_ = 200;
+    streaming_ = true;
+    // An HTTP/1.0 client knows no chunks: its reply ends with the connection.
+    chunked_ = reader_->version() == 11;
+    if (!chunked_) keepAlive_ = false;
+    outHead_ = Head(200, kXml, chunked_ ? "Transfer-Encoding: chunked\r\n" : "", {});
+  } else {
+    outHead_.clear();
+  }
+  outBody_ = std::move(result.text);
+  outTail_.clear();
+  if (chunked_) {
+    if (!outBody_.empty()) {
+      char size[24];
+      const auto end = std::to_chars(size, size + sizeof size, outBody_.size(), 16).ptr;
+      outHead_.append(size, end);
+      outHead_ += "\r\n";
+      outTail_ = "\r\n";
+    }
+    if (done) outTail_ += "0\r\n\r\n";
+  }
+  streaming_ = !done;
+  Write(done);
+}
+
+std::string Connection::Head(int status, std::string_view contentType, std::string_view length,
+                             std::string_view extraHeaders) const {
+  std::string head = "HTTP/1.1 ";
+  head += std::to_string(status);
+  head += ' ';
+  head += Reason(status);
+  head += "\r\nContent-Type: ";
+  head += contentType;
+  head += "\r\n";
+  head += length;
+  head += extraHeaders;
+  if (!keepAlive_) {
+    head += "Connection: close\r\n";
+  } else if (reader_ && reader_->version() == 10) {
+    head += "Connection: keep-alive\r\n";
+  }
+  head += "\r\n";
+  return head;
+}
+
+void Connection::Reply(int status, std::string_view contentType, std::string body,
+                       std::string_view extraHeaders) {
+  status_ = status;
+  streaming_ = false;
+  outHead_ = Head(status, contentType, "Content-Length: " + std::to_string(body.size()) + "\r\n",
+                  extraHeaders);
+  // A HEAD request gets the head of the reply that a GET would have had.
+  if (reader_ && reader_->verb() == http::verb::head) body.clear();
+  outBody_ = std::move(body);
+  outTail_.clear();
+  Write(true);
+}
+
+void Connection::Reject(int status, const std::string& cause) {
+  server_.log().Detail(client_ + ": " + std::to_string(status) + " for " + cause);
+  if (reader_) requestLine_ = reader_->RequestLine();
+  keepAlive_ = false;
+  boost::system::error_code ignored;
+  socket_.cancel(ignored);
+  Reply(status, kXml, Fault(status, cause));
+}
+
+void Connection::Write(bool last) {
+  phase_ = Phase::kWriting;
+  bodyBytes_ += outBody_.size();
+  // A client that stops reading has as long as an idle one to start again.
+  Arm(server_.options().limits.idleTimeout);
+  const std::array<asio::const_buffer, 3> buffers = {asio::buffer(outHead_), asio::buffer(outBody_),
+                                                     asio::buffer(outTail_)};
+  asio::async_write(
+      socket_, buffers,
+      [self = shared_from_this(), last](const boost::system::error_code& ec, std::size_t) {
+        if (self->phase_ != Phase::kWriting) return;
+        self->Disarm();
+        if (ec) {
+          self->server_.log().Detail(self->client_ + ": the reply could not be written (" +
+                                     ec.message() + ")");
+          self->Close();
+          return;
+        }
+        self->outBody_ = std::string();
+        if (last) {
+          self->FinishRequest();
+        } else {
+          self->RequestPage();
+        }
+      });
+}
+
+void Connection::FinishRequest() {
+  server_.log().Access(client_, requestLine_, status_, bodyBytes_);
+  if (!keepAlive_) {
+    LingerClose();
+    return;
+  }
+  BeginRequest(false);
+}
+
+void Connection::LingerClose() {
+  phase_ = Phase::kDraining;
+  boost::system::error_code ignored;
+  socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+  pending_ = std::string();
+  drained_ = 0;
+  Arm(kLinger);
+  Drain();
+}
+
+void Connection::Drain() {
+  socket_.async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](
+                                                           const boost::system::error_code& ec) {
+    if (self->phase_ != Phase::kDraining) return;
+    if (ec) {
+      self->Close();
+      return;
+    }
+    char data[16 * 1024];
+    boost::system::error_code readError;
+    const std::size_t n = self->socket_.read_some(asio::buffer(data), readError);
+    if (readError == asio::error::would_block || readError == asio::error::try_again) {
+      self->Drain();
+      return;
+    }
+    self->drained_ += n;
+    if (readError || self->drained_ > kMaxDrained) {
+      self->Close();
+      return;
+    }
+    self->Drain();
+  });
+}
+
+void Connection::Close() {
+  if (phase_ == Phase::kClosed) return;
+  phase_ = Phase::kClosed;
+  Disarm();
+  boost::system::error_code ignored;
+  socket_.close(ignored);
+}
+
+void Connection::Arm(std::chrono::steady_clock::duration after) {
+  timer_.expires_after(after);
+  timer_.async_wait([self = shared_from_this(),
+                     generation = ++timerGeneration_](const boost::system::error_code& ec) {
+    if (ec || generation != self->timerGeneration_) return;
+    self->OnTimeout();
+  });
+}
+
+void Connection::Disarm() {
+  ++timerGeneration_;
+  timer_.cancel();
+}
+
+void Connection::OnTimeout() {
+  const Limits& limits = server_.options().limits;
+  switch (phase_) {
+    case Phase::kIdle:
+    case Phase::kDraining:
+      Close();
+      break;
+    case Phase::kHead:
+      Reject(408, "the request head did not arrive within " + Seconds(limits.headTimeout));
+      break;
+    case Phase::kBody:
+      Reject(408, "the request body did not arrive within " + Seconds(limits.idleTimeout));
+      break;
+    case Phase::kWriting:
+      server_.log().Detail(client_ + ": the client stopped reading the reply");
+      Close();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace xyx::service

@@ -1,0 +1,92 @@
+#pragma once
+// One client connection: reads requests within the limits, answers them, and keeps the
+// connection open between requests for as long as the idle time-out allows. Every member runs
+// on the connection's strand.
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "request_reader.h"
+
+namespace xyx::service {
+
+class Server;
+struct SearchPage;
+
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(boost::asio::ip::tcp::socket socket, Server& server,
+             std::list<std::weak_ptr<Connection>>::iterator registered);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  void Start();
+  // A stop: an idle connection closes now, one with a request in flight after its reply.
+  void Shutdown();
+  // The stop's time is up.
+  void Abort();
+  boost::asio::any_io_executor socket_executor() { return socket_.get_executor(); }
+
+ private:
+  enum class Phase { kIdle, kHead, kBody, kWorking, kWriting, kDraining, kClosed };
+
+  void BeginRequest(bool first);
+  void WaitReadable();
+  void OnReadable(const boost::system::error_code& ec);
+  void Feed(std::string_view bytes);
+  void Dispatch();
+  void Search(std::string keyword);
+  void RequestPage();
+  void OnPage(SearchPage page);
+  void Reply(int status, std::string_view contentType, std::string body,
+             std::string_view extraHeaders = {});
+  void Reject(int status, const std::string& cause);
+  std::string Head(int status, std::string_view contentType, std::string_view length,
+                   std::string_view extraHeaders) const;
+  void Write(bool last);
+  void FinishRequest();
+  void LingerClose();
+  void Drain();
+  void Close();
+  void Arm(std::chrono::steady_clock::duration after);
+  void Disarm();
+  void OnTimeout();
+
+  boost::asio::ip::tcp::socket socket_;
+  boost::asio::steady_timer timer_;
+  std::uint64_t timerGeneration_ = 0;
+  Server& server_;
+  std::list<std::weak_ptr<Connection>>::iterator registered_;
+  std::string client_;
+
+  Phase phase_ = Phase::kHead;
+  bool received_ = false;  // bytes of the current request have arrived
+  std::optional<RequestReader> reader_;
+  std::string pending_;  // bytes read but not yet used: an unfinished head or a next request
+  bool keepAlive_ = false;
+  bool closeAfterReply_ = false;
+
+  // The reply being written.
+  int status_ = 0;
+  std::string requestLine_;
+  std::uint64_t bodyBytes_ = 0;
+  std::string outHead_;
+  std::string outBody_;
+  std::string outTail_;
+  bool chunked_ = false;    // the search reply goes out in pieces
+  bool streaming_ = false;  // more pieces of the search reply follow
+  std::string keyword_;
+  long long afterId_ = 0;
+  long long remaining_ = 0;
+  std::size_t drained_ = 0;
+};
+
+}  // namespace xyx::service

@@ -1,0 +1,113 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace xyx::service {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: xiyingxia-service [--host ADDR] [--port N] [--db FILE] [--import TSV] [--limit N]\n"
+    "                         [--build-only] [--access-log] [--verbose]\n"
+    "                         [--head-timeout SECONDS] [--idle-timeout SECONDS]\n"
+    "                         [--max-header-bytes N] [--max-header-fields N]\n"
+    "                         [--max-body-bytes N] [--max-connections N]\n"
+    "Without --db the catalogue is built from the demo catalogue (or from --import) in a\n"
+    "private temporary directory that is removed at exit. --build-only needs --db.\n";
+
+bool ReadWhole(std::string_view text, long long min, long long max, long long& out) {
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool ReadSeconds(std::string_view text, std::chrono::milliseconds& out) {
+  double seconds = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
+      seconds < 0.001 || seconds > 86400) {
+    return false;
+  }
+  out = std::chrono::milliseconds(std::llround(seconds * 1000));
+  return true;
+}
+
+}  // namespace
+
+std::string_view UsageText() {
+  return kUsage;
+}
+
+OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& options,
+                           std::string& error) {
+  constexpr long long kNoMax = std::numeric_limits<int>::max();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view opt = argv[i];
+    if (opt == "--help" || opt == "-h") return OptionsResult::kHelp;
+    if (opt == "--build-only" || opt == "--access-log" || opt == "--verbose") {
+      (opt == "--build-only"   ? options.buildOnly
+       : opt == "--access-log" ? options.accessLog
+                               : options.verbose) = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      error = opt.substr(0, 2) == "--" ? std::string(opt) + " needs a value"
+                                       : "unknown option " + std::string(opt);
+      return OptionsResult::kUsageError;
+    }
+    const std::string_view value = argv[++i];
+    long long n = 0;
+    bool ok = true;
+    if (opt == "--host") {
+      options.host = value;
+      ok = !value.empty();
+    } else if (opt == "--port") {
+      ok = ReadWhole(value, 0, 65535, n);
+      options.port = static_cast<int>(n);
+    } else if (opt == "--db") {
+      options.db = value;
+      ok = !value.empty();
+    } else if (opt == "--import") {
+      options.import = value;
+      ok = !value.empty();
+    } else if (opt == "--limit") {
+      ok = ReadWhole(value, 1, kNoMax, options.limit);
+    } else if (opt == "--head-timeout") {
+      ok = ReadSeconds(value, options.limits.headTimeout);
+    } else if (opt == "--idle-timeout") {
+      ok = ReadSeconds(value, options.limits.idleTimeout);
+    } else if (opt == "--max-header-bytes") {
+      ok = ReadWhole(value, 64, kNoMax, n);
+      options.limits.maxHeaderBytes = static_cast<std::size_t>(n);
+    } else if (opt == "--max-header-fields") {
+      ok = ReadWhole(value, 1, kNoMax, n);
+      options.limits.maxHeaderFields = static_cast<std::size_t>(n);
+    } else if (opt == "--max-body-bytes") {
+      ok = ReadWhole(value, 1, kNoMax, n);
+      options.limits.maxBodyBytes = static_cast<std::size_t>(n);
+    } else if (opt == "--max-connections") {
+      ok = ReadWhole(value, 1, 1'000'000, n);
+      options.limits.maxConnections = static_cast<std::size_t>(n);
+    } else {
+      error = "unknown option " + std::string(opt);
+      return OptionsResult::kUsageError;
+    }
+    if (!ok) {
+      error = "bad value for " + std::string(opt) + ": " + std::string(value);
+      return OptionsResult::kUsageError;
+    }
+  }
+  if (options.buildOnly && options.db.empty()) {
+    error = "--build-only needs --db: a catalogue built without it would be removed at once";
+    return OptionsResult::kUsageError;
+  }
+  return OptionsResult::kRun;
+}
+
+}  // namespace xyx::service

@@ -1,0 +1,28 @@
+#pragma once
+// A directory for the service's own files: made by mkdtemp, so its name cannot be guessed or
+// taken first and only its owner may enter it; removed with everything in it when the object
+// goes.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace xyx::service {
+
+class PrivateDirectory {
+ public:
+  // Under `parent`; nullptr with `error` set when it cannot be made.
+  static std::unique_ptr<PrivateDirectory> Create(const std::filesystem::path& parent,
+                                                  std::string& error);
+  ~PrivateDirectory();
+  PrivateDirectory(const PrivateDirectory&) = delete;
+  PrivateDirectory& operator=(const PrivateDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  explicit PrivateDirectory(std::filesystem::path path) : path_(std::move(path)) {}
+  std::filesystem::path path_;
+};
+
+}  // namespace xyx::service

@@ -1,0 +1,51 @@
+#include "search_pool.h"
+
+namespace xyx::service {
+
+SearchPool::SearchPool(std::string dbPath, std::size_t threads, Log& log)
+    : dbPath_(std::move(dbPath)), log_(log) {
+  for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+}
+
+void SearchPool::Post(Task task) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    tasks_.push_back(std::move(task));
+  }
+  ready_.notify_one();
+}
+
+void SearchPool::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    tasks_.clear();
+  }
+  ready_.notify_all();
+  for (auto& t : threads_) {
+    if (t.joinable()) t.join();
+  }
+}
+
+void SearchPool::Run() {
+  std::unique_ptr<Catalogue> catalogue;
+  for (;;) {
+    Task task;
+    {
+      std::unique_lock lock(mutex_);
+      ready_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+      if (stopping_) return;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    }
+    if (!catalogue) {
+      std::string error;
+      catalogue = Catalogue::Open(dbPath_, error);
+      if (!catalogue) log_.Failure(error);
+    }
+    task(catalogue.get());
+  }
+}
+
+}  // namespace xyx::service

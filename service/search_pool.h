@@ -1,0 +1,46 @@
+#pragma once
+// The threads that run searches, each with its own catalogue connection, so that a slow
+// search never holds up the threads that read and write the network.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue.h"
+#include "log.h"
+
+namespace xyx::service {
+
+class SearchPool {
+ public:
+  // A task gets its thread's catalogue, or nullptr when it cannot be opened.
+  using Task = std::function<void(Catalogue*)>;
+
+  SearchPool(std::string dbPath, std::size_t threads, Log& log);
+  ~SearchPool() { Stop(); }
+  SearchPool(const SearchPool&) = delete;
+  SearchPool& operator=(const SearchPool&) = delete;
+
+  // Tasks run in the order they are posted.
+  void Post(Task task);
+  // Drops the tasks not yet started and waits for the running ones.
+  void Stop();
+
+ private:
+  void Run();
+
+  std::string dbPath_;
+  Log& log_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Task> tasks_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace xyx::service

@@ -1,0 +1,90 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace xyx::service {
+namespace {
+
+OptionsResult Parse(std::vector<const char*> args, ServiceOptions& options, std::string& error) {
+  args.insert(args.begin(), "xiyingxia-service");
+  return ParseOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(Options, ReadsEveryOptionAndKeepsTheDefaultsOtherwise) {
+  ServiceOptions options;
+  std::string error;
+  ASSERT_EQ(Parse({}, options, error), OptionsResult::kRun);
+  EXPECT_EQ(options.limits.headTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(options.limits.maxHeaderBytes, 64u * 1024);
+  EXPECT_EQ(options.limits.maxHeaderFields, 100u);
+  EXPECT_EQ(options.limits.maxBodyBytes, 1024u * 1024);
+  EXPECT_EQ(options.limits.idleTimeout, std::chrono::seconds(30));
+  EXPECT_EQ(options.limits.maxConnections, 10000u);
+
+  ASSERT_EQ(Parse({"--host",
+                   "::1",
+                   "--port",
+                   "0",
+                   "--db",
+                   "c.sqlite",
+                   "--import",
+                   "c.tsv",
+                   "--limit",
+                   "1000000",
+                   "--build-only",
+                   "--access-log",
+                   "--verbose",
+                   "--head-timeout",
+                   "0.5",
+                   "--idle-timeout",
+                   "2",
+                   "--max-header-bytes",
+                   "1024",
+                   "--max-header-fields",
+                   "7",
+                   "--max-body-bytes",
+                   "99",
+                   "--max-connections",
+                   "3"},
+                  options, error),
+            OptionsResult::kRun)
+      << error;
+  EXPECT_EQ(options.host, "::1");
+  EXPECT_EQ(options.port, 0);
+  EXPECT_EQ(options.limit, 1000000);
+  EXPECT_TRUE(options.buildOnly && options.accessLog && options.verbose);
+  EXPECT_EQ(options.limits.headTimeout, std::chrono::milliseconds(500));
+  EXPECT_EQ(options.limits.idleTimeout, std::chrono::seconds(2));
+  EXPECT_EQ(options.limits.maxHeaderBytes, 1024u);
+  EXPECT_EQ(options.limits.maxHeaderFields, 7u);
+  EXPECT_EQ(options.limits.maxBodyBytes, 99u);
+  EXPECT_EQ(options.limits.maxConnections, 3u);
+}
+
+TEST(Options, UsageErrors) {
+  const std::vector<std::vector<const char*>> rows = {
+      {"--build-only"},  // would build into a directory removed at once
+      {"--build-only", "--import", "c.tsv"},
+      {"--port"},
+      {"--port", "65536"},
+      {"--port", "80x"},
+      {"--limit", "0"},
+      {"--limit", "-5"},
+      {"--head-timeout", "0"},
+      {"--idle-timeout", "nan"},
+      {"--max-connections", ""},
+      {"--frobnicate", "1"},
+      {"stray"},
+  };
+  for (const auto& row : rows) {
+    ServiceOptions options;
+    std::string error;
+    EXPECT_EQ(Parse(row, options, error), OptionsResult::kUsageError) << row[0];
+    EXPECT_FALSE(error.empty()) << row[0];
+  }
+}
+
+}  // namespace
+}  // namespace xyx::service

@@ -1,0 +1,254 @@
+#include "service_process.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "core/search/protocol.h"
+
+extern char** environ;
+
+namespace xyx::service {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Remaining(Clock::time_point end) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+}  // namespace
+
+ServiceProcess::~ServiceProcess() {
+  if (pid_ > 0) Stop(SIGKILL, std::chrono::seconds(5));
+  if (!stderrPath_.empty()) std::remove(stderrPath_.c_str());
+}
+
+bool ServiceProcess::Start(const std::vector<std::string>& args,
+                           const std::vector<std::string>& environment) {
+  char errName[] = "/tmp/xyx-service-stderr-XXXXXX";
+  const int errFd = mkstemp(errName);
+  if (errFd < 0) return false;
+  stderrPath_ = errName;
+  int out[2];
+  if (pipe(out) != 0) return false;
+
+  std::vector<std::string> argv = {XIYINGXIA_SERVICE_BINARY, "--port", "0"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> argp;
+  for (auto& a : argv) argp.push_back(a.data());
+  argp.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), environment.begin(), environment.end());
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  const int rc = posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(errFd);
+  if (rc != 0) {
+    pid_ = -1;
+    close(out[0]);
+    return false;
+  }
+  // Everything up to the first line end: "xiyingxia-service listening on HOST:PORT".
+  std::string line;
+  const auto end = Clock::now() + std::chrono::seconds(30);
+  char c;
+  while (line.find('\n') == std::string::npos) {
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, Remaining(end)) <= 0 || read(out[0], &c, 1) != 1) break;
+    line += c;
+  }
+  close(out[0]);
+  const auto colon = line.rfind(':');
+  if (line.find("listening on ") == std::string::npos || colon == std::string::npos) return false;
+  port_ = std::atoi(line.c_str() + colon + 1);
+  return port_ > 0;
+}
+
+int ServiceProcess::Wait(std::chrono::milliseconds wait) {
+  if (pid_ <= 0) return -1;
+  const auto end = Clock::now() + wait;
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) break;
+    if (Clock::now() >= end) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ServiceProcess::Stop(int signal, std::chrono::milliseconds wait) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, signal);
+  const int status = Wait(wait);
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    Wait(std::chrono::seconds(5));
+  }
+  return status;
+}
+
+std::string ServiceProcess::stderrText() const {
+  std::ifstream in(stderrPath_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+long ServiceProcess::StatusKb(const std::string& field) const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  }
+  return -1;
+}
+
+RawClient::RawClient(int port) {
+  fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd_ >= 0 && connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (fd_ >= 0) {
+    const int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
+}
+
+RawClient::~RawClient() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool RawClient::Send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string RawClient::ReceiveUntilClosed(std::chrono::milliseconds wait) {
+  const auto end = Clock::now() + wait;
+  std::string all = std::move(buffered_);
+  buffered_.clear();
+  char data[65536];
+  for (;;) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, Remaining(end)) <= 0) break;
+    const ssize_t n = recv(fd_, data, sizeof data, 0);
+    if (n <= 0) break;
+    all.append(data, static_cast<std::size_t>(n));
+  }
+  return all;
+}
+
+std::string RawClient::ReceiveReply(std::chrono::milliseconds wait) {
+  const auto end = Clock::now() + wait;
+  char data[65536];
+  for (;;) {
+    const auto headEnd = buffered_.find("\r\n\r\n");
+    if (headEnd != std::string::npos) {
+      const auto at = buffered_.find("Content-Length: ");
+      const std::size_t length =
+          at < headEnd ? std::strtoull(buffered_.c_str() + at + 16, nullptr, 10) : 0;
+      if (buffered_.size() >= headEnd + 4 + length) {
+        std::string reply = buffered_.substr(0, headEnd + 4 + length);
+        buffered_.erase(0, reply.size());
+        return reply;
+      }
+    }
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, Remaining(end)) <= 0) break;
+    const ssize_t n = recv(fd_, data, sizeof data, 0);
+    if (n <= 0) break;
+    buffered_.append(data, static_cast<std::size_t>(n));
+  }
+  return std::exchange(buffered_, std::string());
+}
+
+std::string RawClient::ReceiveAtLeast(std::size_t bytes, std::chrono::milliseconds wait) {
+  const auto end = Clock::now() + wait;
+  char data[4096];
+  while (buffered_.size() < bytes) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, Remaining(end)) <= 0) break;
+    const ssize_t n = recv(fd_, data, sizeof data, 0);
+    if (n <= 0) break;
+    buffered_.append(data, static_cast<std::size_t>(n));
+  }
+  return std::exchange(buffered_, std::string());
+}
+
+bool RawClient::ClosedWithin(std::chrono::milliseconds wait) {
+  const auto end = Clock::now() + wait;
+  char data[65536];
+  for (;;) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, Remaining(end)) <= 0) return false;
+    const ssize_t n = recv(fd_, data, sizeof data, 0);
+    if (n <= 0) return true;
+    buffered_.append(data, static_cast<std::size_t>(n));
+  }
+}
+
+std::optional<std::string> Dechunk(std::string_view chunked) {
+  std::string body;
+  for (;;) {
+    const auto lineEnd = chunked.find("\r\n");
+    if (lineEnd == std::string_view::npos) return std::nullopt;
+    const std::size_t size =
+        std::strtoull(std::string(chunked.substr(0, lineEnd)).c_str(), nullptr, 16);
+    chunked.remove_prefix(lineEnd + 2);
+    if (chunked.size() < size + 2 || chunked.substr(size, 2) != "\r\n") return std::nullopt;
+    if (size == 0) return body;
+    body.append(chunked.substr(0, size));
+    chunked.remove_prefix(size + 2);
+  }
+}
+
+int StatusOf(const std::string& reply) {
+  if (reply.rfind("HTTP/1.", 0) != 0 || reply.size() < 12) return 0;
+  return std::atoi(reply.c_str() + 9);
+}
+
+std::string SearchRequest(const std::string& keyword, const std::string& extraHeaders) {
+  const std::string body(BuildSearchRequest(LocalView(keyword)).str());
+  return "POST " + std::string(kServicePath) +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+         extraHeaders + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+}  // namespace xyx::service

@@ -25,6 +25,12 @@ constexpr std::size_t kPageBytes = 128 * 1024;
 constexpr auto kLinger = std::chrono::seconds(2);
 constexpr std::size_t kMaxDrained = 1024 * 1024;
 
+// A search from a connection that has had none for this long goes before the searches of busy
+// connections: someone typing a search waits for a few searches, not behind every request of
+// clients that ask again the moment they are answered. Among themselves both kinds are served
+// in turn.
+constexpr auto kQuietBeforeUrgent = std::chrono::seconds(1);
+
 constexpr std::string_view kXml = "text/xml; charset=utf-8";
 constexpr std::string_view kHealthPath = "/healthz";
 
@@ -246,28 +252,32 @@ void Connection::Search(std::string keyword) {
 void Connection::RequestPage() {
   phase_ = Phase::kWorking;
   const bool first = !streaming_;
-  server_.pool().Post([self = shared_from_this(), keyword = keyword_, after = afterId_,
-                       remaining = remaining_, first](Catalogue* catalogue) {
-    SearchPage result;
-    if (!catalogue) {
-      result.noCatalogue = true;
-    } else {
-      result.text.reserve(kPageBytes + 16 * 1024);
-      if (first) result.text = SearchResponseHead();
-      result.page = catalogue->AppendLines(keyword, after, remaining, kPageBytes, result.text);
-      if (result.page.state == Page::kFailed) {
-        result.error = catalogue->Error();
-      } else if (result.page.state == Page::kDone) {
-        result.text += SearchResponseTail();
-      }
-    }
-    asio::post(self->socket_.get_executor(),
-               [self, result = std::move(result)]() mutable { self->OnPage(std::move(result)); });
-  });
+  const bool urgent = first && std::chrono::steady_clock::now() - lastSearch_ >= kQuietBeforeUrgent;
+  server_.pool().Post(
+      [self = shared_from_this(), keyword = keyword_, after = afterId_, remaining = remaining_,
+       first](Catalogue* catalogue) {
+        SearchPage result;
+        if (!catalogue) {
+          result.noCatalogue = true;
+        } else {
+          if (first) result.text = SearchResponseHead();
+          result.page = catalogue->AppendLines(keyword, after, remaining, kPageBytes, result.text);
+          if (result.page.state == Page::kFailed) {
+            result.error = catalogue->Error();
+          } else if (result.page.state == Page::kDone) {
+            result.text += SearchResponseTail();
+          }
+        }
+        asio::post(self->socket_.get_executor(), [self, result = std::move(result)]() mutable {
+          self->OnPage(std::move(result));
+        });
+      },
+      urgent);
 }
 
 void Connection::OnPage(SearchPage result) {
   if (phase_ != Phase::kWorking) return;
+  lastSearch_ = std::chrono::steady_clock::now();
   if (result.noCatalogue || result.page.state == Page::kFailed) {
     if (!result.noCatalogue) server_.log().Failure("a search failed: " + result.error);
     if (streaming_) {

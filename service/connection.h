@@ -87,6 +87,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   long long afterId_ = 0;
   long long remaining_ = 0;
   std::size_t drained_ = 0;
+  // When this connection's last search reply was finished; none yet: the epoch.
+  std::chrono::steady_clock::time_point lastSearch_{};
 };
 
 }  // namespace xyx::service

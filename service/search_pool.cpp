@@ -7,11 +7,11 @@ SearchPool::SearchPool(std::string dbPath, std::size_t threads, Log& log)
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
-void SearchPool::Post(Task task) {
+void SearchPool::Post(Task task, bool urgent) {
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
-    tasks_.push_back(std::move(task));
+    (urgent ? urgent_ : tasks_).push_back(std::move(task));
   }
   ready_.notify_one();
 }
@@ -21,6 +21,7 @@ void SearchPool::Stop() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
     tasks_.clear();
+    urgent_.clear();
   }
   ready_.notify_all();
   for (auto& t : threads_) {
@@ -34,10 +35,11 @@ void SearchPool::Run() {
     Task task;
     {
       std::unique_lock lock(mutex_);
-      ready_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+      ready_.wait(lock, [this] { return stopping_ || !tasks_.empty() || !urgent_.empty(); });
       if (stopping_) return;
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
+      auto& queue = urgent_.empty() ? tasks_ : urgent_;
+      task = std::move(queue.front());
+      queue.pop_front();
     }
     if (!catalogue) {
       std::string error;

@@ -26,8 +26,8 @@ class SearchPool {
   SearchPool(const SearchPool&) = delete;
   SearchPool& operator=(const SearchPool&) = delete;
 
-  // Tasks run in the order they are posted.
-  void Post(Task task);
+  // Tasks run in the order they are posted, except that urgent ones go before all others.
+  void Post(Task task, bool urgent = false);
   // Drops the tasks not yet started and waits for the running ones.
   void Stop();
 
@@ -39,6 +39,7 @@ class SearchPool {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Task> tasks_;
+  std::deque<Task> urgent_;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

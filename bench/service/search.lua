@@ -32,3 +32,13 @@ end
 response = function(status, hdrs, body)
   if status ~= 200 then error("status " .. status) end
 end
+
+-- One machine-readable line for the scripts that compare runs.
+done = function(summary, latency, requests)
+  local seconds = summary.duration / 1e6
+  io.write(string.format(
+    "wrk-summary requests=%d rps=%.1f mean_ms=%.2f p99_ms=%.2f max_ms=%.2f timeouts=%d connect_errors=%d read_errors=%d status_errors=%d\n",
+    summary.requests, summary.requests / seconds, latency.mean / 1000,
+    latency:percentile(99) / 1000, latency.max / 1000, summary.errors.timeout,
+    summary.errors.connect, summary.errors.read, summary.errors.status))
+end

@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libpcre2-dev libicu-dev libcpp-httplib-dev libssl-dev libboost-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick wrk hyperfine curl
+  xvfb xauth x11-utils imagemagick wrk hyperfine curl python3
 )
 
 missing=()

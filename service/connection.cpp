@@ -438,23 +438,37 @@ void Connection::Drain() {
 void Connection::Close() {
   if (phase_ == Phase::kClosed) return;
   phase_ = Phase::kClosed;
-  Disarm();
+  // The wait holds this connection: end it now.
+  ++timerGeneration_;
+  timer_.cancel();
   boost::system::error_code ignored;
   socket_.close(ignored);
 }
 
 void Connection::Arm(std::chrono::steady_clock::duration after) {
-  timer_.expires_after(after);
+  deadline_ = std::chrono::steady_clock::now() + after;
+  // Deadlines mostly move later: the wait already set then looks again when it ends, and no
+  // request costs a timer change.
+  if (timerSet_ && timerExpiry_ <= deadline_) return;
+  timerSet_ = true;
+  timerExpiry_ = deadline_;
+  timer_.expires_at(deadline_);
   timer_.async_wait([self = shared_from_this(),
                      generation = ++timerGeneration_](const boost::system::error_code& ec) {
     if (ec || generation != self->timerGeneration_) return;
-    self->OnTimeout();
+    self->timerSet_ = false;
+    if (self->phase_ == Phase::kClosed || self->deadline_ == kNoDeadline) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < self->deadline_) {
+      self->Arm(self->deadline_ - now);
+    } else {
+      self->OnTimeout();
+    }
   });
 }
 
 void Connection::Disarm() {
-  ++timerGeneration_;
-  timer_.cancel();
+  deadline_ = kNoDeadline;
 }
 
 void Connection::OnTimeout() {

@@ -63,6 +63,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   boost::asio::ip::tcp::socket socket_;
   boost::asio::steady_timer timer_;
   std::uint64_t timerGeneration_ = 0;
+  static constexpr auto kNoDeadline = std::chrono::steady_clock::time_point::max();
+  std::chrono::steady_clock::time_point deadline_ = kNoDeadline;
+  std::chrono::steady_clock::time_point timerExpiry_;
+  bool timerSet_ = false;
   Server& server_;
   std::list<std::weak_ptr<Connection>>::iterator registered_;
   std::string client_;

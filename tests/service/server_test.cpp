@@ -1,6 +1,7 @@
 // What clients see of the service: a real process on 127.0.0.1.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
 #include <regex>
@@ -125,6 +126,11 @@ TEST_F(ServerTest, SixteenClientsAtOnceAllGetCompleteAnswers) {
 }
 
 TEST_F(ServerTest, AThousandIdleConnectionsLeaveSearchesAnswered) {
+  // A thousand sockets on this side too, past a soft limit of 1024 descriptors.
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+  setrlimit(RLIMIT_NOFILE, &files);
   Start();
   std::vector<std::unique_ptr<RawClient>> idle;
   for (int i = 0; i < 1000; ++i) {

@@ -220,6 +220,7 @@ void Connection::Dispatch() {
   const http::verb verb = request.verb();
   if (path == kServicePath) {
     if (verb != http::verb::post) {
+      server_.log().Detail(client_ + ": 405 for " + LogSafe(request.RequestLine()));
       Reply(405, kXml, Fault(405, "the search call is a POST"), "Allow: POST\r\n");
       return;
     }
@@ -233,11 +234,13 @@ void Connection::Dispatch() {
     Search(std::move(*call.keyword));
   } else if (path == kHealthPath) {
     if (verb != http::verb::get && verb != http::verb::head) {
+      server_.log().Detail(client_ + ": 405 for " + LogSafe(request.RequestLine()));
       Reply(405, "text/plain; charset=utf-8", "GET or HEAD\n", "Allow: GET, HEAD\r\n");
       return;
     }
     Reply(200, "text/plain; charset=utf-8", std::to_string(server_.entries()) + "\n");
   } else {
+    server_.log().Detail(client_ + ": 404 for " + LogSafe(request.RequestLine()));
     Reply(404, kXml, Fault(404, "no such service path"));
   }
 }

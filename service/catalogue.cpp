@@ -132,7 +132,9 @@ long long ImportCatalogue(const std::string& dbPath, const std::string& tsvPath,
   return rows;
 }
 
-std::unique_ptr<Catalogue> Catalogue::Open(const std::string& dbPath, std::string& error) {
+namespace {
+
+SqliteHandle OpenReadOnly(const std::string& dbPath, bool mapped, std::string& error) {
   sqlite3* raw = nullptr;
   if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
@@ -141,18 +143,31 @@ std::unique_ptr<Catalogue> Catalogue::Open(const std::string& dbPath, std::strin
     return nullptr;
   }
   SqliteHandle db(raw);
-  // Reading through a memory map saves a system call per page on every search.
   std::string ignored;
-  Exec(db.get(), "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-2048;", ignored);
+  Exec(db.get(),
+       mapped ? "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-2048;"
+              : "PRAGMA mmap_size=0; PRAGMA cache_size=-2048;",
+       ignored);
   if (!Prepare(db.get(), "SELECT 1 FROM films_fts LIMIT 1")) {
     error = dbPath + " holds no catalogue";
     return nullptr;
   }
-  return std::unique_ptr<Catalogue>(new Catalogue(std::move(db)));
+  return db;
 }
 
-sqlite3_stmt* Catalogue::Cached(Statement& slot, std::string_view sql) {
-  if (!slot) slot = Prepare(db_.get(), sql);
+}  // namespace
+
+std::unique_ptr<Catalogue> Catalogue::Open(const std::string& dbPath, std::string& error) {
+  SqliteHandle mapped = OpenReadOnly(dbPath, true, error);
+  if (!mapped) return nullptr;
+  SqliteHandle scanning = OpenReadOnly(dbPath, false, error);
+  if (!scanning) return nullptr;
+  return std::unique_ptr<Catalogue>(new Catalogue(std::move(mapped), std::move(scanning)));
+}
+
+sqlite3_stmt* Catalogue::Cached(Statement& slot, sqlite3* db, std::string_view sql) {
+  last_ = db;
+  if (!slot) slot = Prepare(db, sql);
   if (slot) {
     sqlite3_reset(slot.get());
     sqlite3_clear_bindings(slot.get());
@@ -164,7 +179,7 @@ sqlite3_stmt* Catalogue::Query(std::string_view keyword, long long afterId, long
   sqlite3_stmt* stmt = nullptr;
   std::string pattern;
   if (keyword.empty()) {
-    stmt = Cached(first_,
+    stmt = Cached(first_, scanning_.get(),
                   "SELECT id, size, hash, actor, extra, name FROM films"
                   " WHERE id > ?2 ORDER BY id LIMIT ?3");
   } else if (CharCount(keyword) >= 3) {
@@ -175,14 +190,14 @@ sqlite3_stmt* Catalogue::Query(std::string_view keyword, long long afterId, long
       pattern.push_back(c);
     }
     pattern.push_back('"');
-    stmt = Cached(indexed_,
+    stmt = Cached(indexed_, mapped_.get(),
                   "SELECT id, size, hash, actor, extra, name FROM films"
                   " WHERE id IN (SELECT rowid FROM films_fts WHERE films_fts MATCH ?1)"
                   " AND id > ?2 ORDER BY id LIMIT ?3");
   } else {
     // Too short for trigrams: a scan; LIKE ignores ASCII letter case.
     pattern = "%" + LikeEscape(keyword) + "%";
-    stmt = Cached(scanned_,
+    stmt = Cached(scanned_, scanning_.get(),
                   "SELECT id, size, hash, actor, extra, name FROM films"
                   " WHERE (name LIKE ?1 ESCAPE '\\' OR actor LIKE ?1 ESCAPE '\\')"
                   " AND id > ?2 ORDER BY id LIMIT ?3");
@@ -238,7 +253,7 @@ Page Catalogue::AppendLines(std::string_view keyword, long long afterId, long lo
 }
 
 long long Catalogue::Count() {
-  sqlite3_stmt* stmt = Cached(count_, "SELECT count(*) FROM films");
+  sqlite3_stmt* stmt = Cached(count_, scanning_.get(), "SELECT count(*) FROM films");
   if (!stmt || sqlite3_step(stmt) != SQLITE_ROW) return -1;
   const long long n = sqlite3_column_int64(stmt, 0);
   sqlite3_reset(stmt);

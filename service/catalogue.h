@@ -37,7 +37,11 @@ struct Page {
   long long rows = 0;    // result lines appended
 };
 
-// One read-only connection, used by one thread at a time.
+// Read-only access for one thread at a time: two connections to the catalogue. Index searches
+// read through a memory map, which saves a system call per page; scans of the whole table (the
+// empty keyword, keywords too short for the index, the pages of long replies after them) go
+// through a small page cache instead, since mapping every page they pass would keep the whole
+// table resident for each searching thread.
 class Catalogue {
  public:
   static std::unique_ptr<Catalogue> Open(const std::string& dbPath, std::string& error);
@@ -57,17 +61,20 @@ class Catalogue {
   long long Count();
 
   // What went wrong in the last failed call.
-  std::string Error() const { return sqlite3_errmsg(db_.get()); }
+  std::string Error() const { return sqlite3_errmsg(last_); }
 
  private:
   // Binds the search for `keyword` after `afterId`, at most `limit` rows; nullptr on failure.
   sqlite3_stmt* Query(std::string_view keyword, long long afterId, long long limit);
 
-  explicit Catalogue(SqliteHandle db) : db_(std::move(db)) {}
+  Catalogue(SqliteHandle mapped, SqliteHandle scanning)
+      : mapped_(std::move(mapped)), scanning_(std::move(scanning)), last_(mapped_.get()) {}
   // Prepared once per connection and reused: preparing costs more than a typical search.
-  sqlite3_stmt* Cached(Statement& slot, std::string_view sql);
+  sqlite3_stmt* Cached(Statement& slot, sqlite3* db, std::string_view sql);
 
-  SqliteHandle db_;
+  SqliteHandle mapped_;
+  SqliteHandle scanning_;
+  sqlite3* last_;  // the connection of the last statement
   Statement first_, indexed_, scanned_, count_;
 };
 

@@ -141,6 +141,8 @@ big() {
   for way in client curl; do
     start_service --limit 1000000
     local first_rss="" first_anon="" rss anon line=""
+    local t0 t1
+    t0=$(date +%s.%N)
     for i in $(seq 10); do
       if [ "$way" = client ]; then
         python3 bench/service/client_request.py send "$port" "$data/client-request.txt" |
@@ -154,7 +156,8 @@ big() {
       [ -z "$first_rss" ] && first_rss="$rss" && first_anon="$anon"
       line="$line $((rss / 1024))/$((anon / 1024))"
     done
-    echo "big ($way, $(cat "$data/rows.txt") rows each): VmRSS/RssAnon after each reply (MB):$line"
+    t1=$(date +%s.%N)
+    echo "big ($way, $(cat "$data/rows.txt") rows each, $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", (b - a) / 10 }') s each): VmRSS/RssAnon after each reply (MB):$line"
     echo "big ($way): after the tenth / after the first: VmRSS $(awk -v a="$rss" -v b="$first_rss" 'BEGIN { printf "%.3f", a / b }') ($rss / $first_rss kB), RssAnon $(awk -v a="$anon" -v b="$first_anon" 'BEGIN { printf "%.3f", a / b }') ($anon / $first_anon kB)"
     stop_service
   done

@@ -29,12 +29,23 @@ namespace {
 using namespace xyx::service;
 
 // Every connection is a descriptor: the soft limit (often 1024) must take the connection
-// limit and the service's own files.
-void RaiseOpenFileLimit(std::size_t wanted) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted) return;
-  limit.rlim_cur = std::min<rlim_t>(wanted, limit.rlim_max);
-  setrlimit(RLIMIT_NOFILE, &limit);
+// limit and the service's own files. Where the hard limit is lower, fewer connections are
+// served, so that the service refuses the rest itself instead of failing to accept them.
+void FitOpenFileLimit(Limits& limits) {
+  constexpr rlim_t kOwnFiles = 64;
+  const rlim_t wanted = limits.maxConnections + kOwnFiles;
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0) return;
+  if (files.rlim_cur < wanted) {
+    files.rlim_cur = std::min(wanted, files.rlim_max);
+    if (setrlimit(RLIMIT_NOFILE, &files) != 0) getrlimit(RLIMIT_NOFILE, &files);
+  }
+  if (files.rlim_cur < wanted) {
+    limits.maxConnections = files.rlim_cur > kOwnFiles + 1 ? files.rlim_cur - kOwnFiles : 1;
+    std::cerr << "xiyingxia-service: only " << files.rlim_cur
+              << " open files allowed: serving at most " << limits.maxConnections
+              << " connections\n";
+  }
 }
 
 int Serve(const ServiceOptions& options, const std::string& db, StopSignals& signals) {
@@ -85,7 +96,7 @@ int main(int argc, char** argv) {
     case OptionsResult::kRun:
       break;
   }
-  RaiseOpenFileLimit(options.limits.maxConnections + 64);
+  FitOpenFileLimit(options.limits);
 
   std::unique_ptr<PrivateDirectory> privateDirectory;
   std::string db = options.db;

@@ -62,7 +62,8 @@ int Serve(const ServiceOptions& options, const std::string& db, StopSignals& sig
   }
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   Log log(options.accessLog, options.verbose);
-  SearchPool pool(db, std::max<std::size_t>(2, cores), log);
+  SearchPool pool(
+      db, options.searchThreads ? options.searchThreads : std::max<std::size_t>(2, cores), log);
   Server server(options, pool, log, entries);
   std::string error;
   const int port = server.Listen(options.host, options.port, error);

@@ -14,6 +14,7 @@ constexpr std::string_view kUsage =
     "                         [--head-timeout SECONDS] [--idle-timeout SECONDS]\n"
     "                         [--max-header-bytes N] [--max-header-fields N]\n"
     "                         [--max-body-bytes N] [--max-connections N]\n"
+    "                         [--search-threads N]\n"
     "Without --db the catalogue is built from the demo catalogue (or from --import) in a\n"
     "private temporary directory that is removed at exit. --build-only needs --db.\n";
 
@@ -91,6 +92,9 @@ OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& op
     } else if (opt == "--max-body-bytes") {
       ok = ReadWhole(value, 1, kNoMax, n);
       options.limits.maxBodyBytes = static_cast<std::size_t>(n);
+    } else if (opt == "--search-threads") {
+      ok = ReadWhole(value, 1, 256, n);
+      options.searchThreads = static_cast<std::size_t>(n);
     } else if (opt == "--max-connections") {
       ok = ReadWhole(value, 1, 1'000'000, n);
       options.limits.maxConnections = static_cast<std::size_t>(n);

@@ -24,8 +24,9 @@ struct ServiceOptions {
   int port = 8080;
   std::string db;
   std::string import;
-  long long limit = 1000;  // entries per reply
-  bool buildOnly = false;  // import into --db and exit
+  long long limit = 1000;         // entries per reply
+  std::size_t searchThreads = 0;  // 0: one per core, at least two
+  bool buildOnly = false;         // import into --db and exit
   bool accessLog = false;
   bool verbose = false;
   Limits limits;

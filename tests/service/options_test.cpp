@@ -47,7 +47,9 @@ TEST(Options, ReadsEveryOptionAndKeepsTheDefaultsOtherwise) {
                    "--max-body-bytes",
                    "99",
                    "--max-connections",
-                   "3"},
+                   "3",
+                   "--search-threads",
+                   "5"},
                   options, error),
             OptionsResult::kRun)
       << error;
@@ -61,6 +63,7 @@ TEST(Options, ReadsEveryOptionAndKeepsTheDefaultsOtherwise) {
   EXPECT_EQ(options.limits.maxHeaderFields, 7u);
   EXPECT_EQ(options.limits.maxBodyBytes, 99u);
   EXPECT_EQ(options.limits.maxConnections, 3u);
+  EXPECT_EQ(options.searchThreads, 5u);
 }
 
 TEST(Options, UsageErrors) {
@@ -75,6 +78,7 @@ TEST(Options, UsageErrors) {
       {"--head-timeout", "0"},
       {"--idle-timeout", "nan"},
       {"--max-connections", ""},
+      {"--search-threads", "0"},
       {"--frobnicate", "1"},
       {"stray"},
   };

@@ -1,6 +1,7 @@
 #include "core/web/http_session.h"
 
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -190,6 +191,49 @@ TEST_F(HttpSessionTest, SetCookieLinesAreReadAsWritten) {
             "Set-Cookie: after=2; path=/\r\n");
   EXPECT_EQ(session_.GetResponseCookies(),
             "lang=zh; path=/; Set-Cookie:nb=1;; theme=dark; after=2; path=/; ");
+}
+
+// Records the protocols a TLS client offers and picks HTTP/1.1. A server that speaks HTTP/2
+// would pick "h2" when offered, and HTTP/2's header names are lower case.
+int RecordAlpnOffer(SSL*, const unsigned char** out, unsigned char* outLength,
+                    const unsigned char* in, unsigned int inLength, void* offered) {
+  static_cast<std::string*>(offered)->assign(reinterpret_cast<const char*>(in), inLength);
+  static const unsigned char kHttp11[] = "\x08http/1.1";
+  unsigned char* selected = nullptr;
+  if (SSL_select_next_proto(&selected, outLength, kHttp11, sizeof kHttp11 - 1, in, inLength) !=
+      OPENSSL_NPN_NEGOTIATED) {
+    return SSL_TLSEXT_ERR_NOACK;
+  }
+  *out = selected;
+  return SSL_TLSEXT_ERR_OK;
+}
+
+TEST_F(HttpSessionTest, HttpsKeepsTheStatusTextAndHeaderNames) {
+  httplib::SSLServer tls(XYX_WEB_TEST_DATA "/test_cert.pem", XYX_WEB_TEST_DATA "/test_key.pem");
+  std::string offered;
+  SSL_CTX_set_alpn_select_cb(tls.ssl_context(), &RecordAlpnOffer, &offered);
+  tls.Get("/cookies", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Set-Cookie", "lang=zh; path=/");
+    res.set_content("set", "text/plain");
+  });
+  const int port = tls.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { tls.listen_after_bind(); });
+  while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  // The test certificate is self-signed.
+  session_.AccessOption(HttpRequest::kOptionSslErrorIgnoreFlags, std::int32_t{13056});
+  EXPECT_EQ(
+      session_.AccessWebPage({.url = "https://127.0.0.1:" + std::to_string(port) + "/cookies"}),
+      "set");
+  EXPECT_EQ(session_.GetStatus(), 200);
+  EXPECT_EQ(session_.GetStatusText(), "OK");
+  EXPECT_EQ(session_.GetCookieValue("lang"), "zh");
+  EXPECT_EQ(session_.GetSetCookieLines(), "Set-Cookie: lang=zh; path=/\r\n");
+  EXPECT_EQ(offered, std::string("\x08http/1.1")) << "the client offered more than HTTP/1.1";
+
+  session_.Reset();  // closes the kept-alive connection, which the server would wait out
+  tls.stop();
+  thread.join();
 }
 
 TEST_F(HttpSessionTest, NamedProxyReceivesTheAbsoluteUri) {

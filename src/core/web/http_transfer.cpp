@@ -173,6 +173,9 @@ bool HttpRequest::Impl::Configure() {
   set(CURLOPT_FOLLOWLOCATION, redirects ? 1L : 0L);
   set(CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
   set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  // HTTP/2, which libcurl would negotiate over https, writes header names in lower case; the
+  // status text and the cookie reads rely on them as the server wrote them.
+  set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody));
   // Replies run to megabytes: a larger receive buffer takes them in fewer rounds.
   set(CURLOPT_BUFFERSIZE, 256L * 1024);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -98,6 +101,47 @@ TEST_F(HttpRequestTest, AbortFromTheHookEndsTheWait) {
   ASSERT_TRUE(r.Open("GET", http_.Url("/hello")));
   ASSERT_TRUE(r.Send());
   EXPECT_EQ(r.ResponseBody(), "hello");
+}
+
+TEST_F(HttpRequestTest, MinusOneLiftsTheLimitOfItsStep) {
+  HttpRequest r;
+  // "/slow" answers after 400 ms: a receive limit of 200 ms ends it.
+  ASSERT_TRUE(r.SetTimeouts(0, 0, 0, 200));
+  ASSERT_TRUE(r.Open("GET", http_.Url("/slow")));
+  EXPECT_FALSE(r.Send());
+  EXPECT_EQ(r.LastOutcome(), HttpOutcome::TimedOut);
+  ASSERT_TRUE(r.SetTimeouts(-1, -1, -1, -1));
+  ASSERT_TRUE(r.Open("GET", http_.Url("/slow")));
+  EXPECT_TRUE(r.Send());
+  EXPECT_EQ(r.ResponseBody(), "late");
+  // Below -1 is no limit at all: the call is refused and the limits stay.
+  ASSERT_TRUE(r.SetTimeouts(0, 0, 0, 200));
+  EXPECT_FALSE(r.SetTimeouts(0, 0, 0, -2));
+  ASSERT_TRUE(r.Open("GET", http_.Url("/slow")));
+  EXPECT_FALSE(r.Send());
+}
+
+TEST_F(HttpRequestTest, AFailingPollEndsTheRequestInsteadOfSpinning) {
+  RawServer silent([](const RawServer::Connection& c, const std::string&) { c.WaitForClose(); });
+  const std::string url = silent.Url("/");
+  // In a child: the descriptor limit applies to the whole process.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    HttpRequest r;
+    if (!r.Open("GET", url, true) || !r.Send()) ::_exit(10);
+    // poll() refuses more descriptors than the limit allows, and libcurl polls two.
+    const rlimit one{1, 1};
+    if (::setrlimit(RLIMIT_NOFILE, &one) != 0) ::_exit(11);
+    const auto start = Clock::now();
+    const bool done = r.WaitForResponse(5);
+    if (done || r.LastOutcome() != HttpOutcome::Failed) ::_exit(12);
+    ::_exit(SecondsSince(start) < 2.0 ? 0 : 13);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no send, 11: no limit, 12: not failed, 13: spun";
 }
 
 TEST_F(HttpRequestTest, RedirectsOnAndOffAndHeadersOfTheLastResponseOnly) {

@@ -122,8 +122,7 @@ bool HttpRequest::Send(std::string_view body) {
   if (d.async) return d.state != State::Failed;
   // A synchronous send blocks without calling the wait hook.
   while (d.state == State::Running) {
-    curl_multi_poll(d.multi.get(), nullptr, 0, static_cast<int>(kWaitSlice.count()), nullptr);
-    d.Drive();
+    if (d.Poll(kWaitSlice)) d.Drive();
   }
   return d.state == State::Done;
 }
@@ -150,7 +149,7 @@ bool HttpRequest::WaitForResponse(int timeoutSeconds) {
           std::min(slice, std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now) +
                               std::chrono::milliseconds(1));
     }
-    curl_multi_poll(d.multi.get(), nullptr, 0, static_cast<int>(slice.count()), nullptr);
+    if (!d.Poll(slice)) break;
     now = Clock::now();
     if (d.waitHook && now - lastHook >= kWaitSlice) {
       lastHook = now;
@@ -245,12 +244,14 @@ Text HttpRequest::GetAllResponseHeaders() const {
 }
 
 bool HttpRequest::SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
-  if (resolveMs < 0 || connectMs < 0 || sendMs < 0 || receiveMs < 0) return false;
+  if (resolveMs < -1 || connectMs < -1 || sendMs < -1 || receiveMs < -1) return false;
+  // -1, like 0, waits as long as it takes.
+  auto limit = [](int ms) { return ms < 0 ? 0 : ms; };
   Impl& d = *impl_;
-  d.resolveMs = resolveMs;
-  d.connectMs = connectMs;
-  d.sendMs = sendMs;
-  d.receiveMs = receiveMs;
+  d.resolveMs = limit(resolveMs);
+  d.connectMs = limit(connectMs);
+  d.sendMs = limit(sendMs);
+  d.receiveMs = limit(receiveMs);
   return true;
 }
 

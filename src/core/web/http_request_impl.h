@@ -160,15 +160,23 @@ struct HttpRequest::Impl {
   }
 
   void Detach() {
-    if (inMulti) {
-      curl_multi_remove_handle(multi.get(), easy.get());
-      inMulti = false;
+    if (!inMulti) return;
+    inMulti = false;
+    // A multi handle that will not let go of the transfer is replaced, so that the easy handle
+    // is free for the next request.
+    if (curl_multi_remove_handle(multi.get(), easy.get()) != CURLM_OK) {
+      multi.reset(curl_multi_init());
     }
   }
 
   bool Configure();
   void Drive();
+  // Waits up to `slice` for the transfer's sockets; false when the wait itself failed, which
+  // has then ended the transfer.
+  bool Poll(std::chrono::milliseconds slice);
   void Finish(CURLcode code);
+  // The multi interface failed: the transfer ends as failed rather than being driven again.
+  void FinishMulti(CURLMcode code);
 
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);

@@ -288,13 +288,32 @@ void HttpRequest::Impl::Finish(CURLcode code) {
   }
 }
 
+void HttpRequest::Impl::FinishMulti(CURLMcode code) {
+  Detach();
+  headerList.reset();
+  ClearResponse();
+  state = State::Failed;
+  Fail(HttpOutcome::Failed, std::string("the transfer failed: ") + curl_multi_strerror(code));
+}
+
 void HttpRequest::Impl::Drive() {
+  if (!multi) return FinishMulti(CURLM_BAD_HANDLE);
   int running = 0;
-  curl_multi_perform(multi.get(), &running);
+  const CURLMcode performed = curl_multi_perform(multi.get(), &running);
+  if (performed != CURLM_OK) return FinishMulti(performed);
   int queued = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued)) {
     if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy.get()) Finish(msg->data.result);
   }
+}
+
+bool HttpRequest::Impl::Poll(std::chrono::milliseconds slice) {
+  const CURLMcode polled =
+      multi ? curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(slice.count()), nullptr)
+            : CURLM_BAD_HANDLE;
+  if (polled == CURLM_OK) return true;
+  FinishMulti(polled);
+  return false;
 }
 
 }  // namespace xyx

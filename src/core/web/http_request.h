@@ -90,9 +90,9 @@ class HttpRequest {
   HttpOutcome LastOutcome() const;
   Text FailureReason() const;
 
-  // Milliseconds, 0 or -1 meaning no limit; below -1 the call fails and changes nothing. Name resolution and connect together bound the time to
-  // connect; send and receive bound the time without progress while sending the request and
-  // while waiting for or receiving the response.
+  // Milliseconds, 0 or -1 meaning no limit; below -1 the call fails and changes nothing. Name
+  // resolution and connect together bound the time to connect; send and receive bound the time
+  // without progress while sending the request and while waiting for or receiving the response.
   bool SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
   // `server` is "host:port" or a per-scheme list "http=host:port;https=host:port"; `bypass`
   // lists hosts reached directly, separated by ";" or ",".

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "core/platform/proxy_setting.h"
+#include "support/unprivileged.h"
 
 namespace xyx {
 namespace {
@@ -57,6 +59,27 @@ TEST_F(RegistryStoreTest, RefusesValuesThatWouldBreakTheFile) {
   EXPECT_FALSE(store.WriteValue("K", "N=", "v"));
   EXPECT_FALSE(store.WriteValue("K", "", "v"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "registry.ini"));
+}
+
+TEST(RegistryStoreAccess, AStoreThatCannotBeReadIsNeverRewritten) {
+  const std::filesystem::path dir = test::UnprivilegedDirectory("xyx-registry-access");
+  ASSERT_FALSE(dir.empty());
+  const std::filesystem::path file = dir / "registry.ini";
+  const std::string problems = test::RunUnprivileged([&] {
+    test::Checks checks;
+    RegistryStore store(file);
+    checks.Expect(store.WriteValue("HKLM\\A", "Kept", "1"), "first write");
+    checks.Expect(::chmod(file.c_str(), 0200) == 0, "chmod");
+    // Rewriting would keep only the new value: every other one would be lost.
+    checks.Expect(!store.WriteValue("HKLM\\B", "New", "2"), "write to an unreadable store");
+    checks.Expect(!store.ReadValue("HKLM\\A", "Kept"), "read of an unreadable store");
+    checks.Expect(::chmod(file.c_str(), 0600) == 0, "chmod back");
+    checks.Expect(store.ReadValue("HKLM\\A", "Kept") == "1", "the old value is there");
+    checks.Expect(!store.ReadValue("HKLM\\B", "New"), "the new value is not");
+    return checks.Report();
+  });
+  EXPECT_EQ(problems, "");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(RegistryStoreTest, ProxyComesFromTheStoreThenFromTheEnvironment) {

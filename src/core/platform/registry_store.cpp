@@ -1,12 +1,16 @@
 #include "core/platform/registry_store.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/platform/atomic_file.h"
 #include "core/platform/environment.h"
+#include "core/platform/file_descriptor.h"
 #include "core/text/encoding.h"
 
 namespace xyx {
@@ -18,9 +22,27 @@ bool SameName(std::string_view fileName, std::string_view localName) {
   return AsciiLower(Utf8ToLocalText(Utf8View(fileName)).view()) == AsciiLower(localName);
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+// The store's lines: none for a store that does not exist yet, nothing at all for one that
+// exists but cannot be read (writing it then would lose every value in it).
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file) {
+  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
+    if (errno == ENOENT) return std::vector<std::string>();
+    return std::nullopt;
+  }
+  std::string content;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
   std::vector<std::string> lines;
-  std::ifstream in(file, std::ios::binary);
+  std::istringstream in(content);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -68,8 +90,10 @@ std::filesystem::path RegistryStore::DefaultPath() {
 
 std::optional<Text> RegistryStore::ReadValue(std::string_view keyPath,
                                              std::string_view name) const {
+  const auto lines = ReadLines(file_);
+  if (!lines) return std::nullopt;
   bool inKey = false;
-  for (const std::string& line : ReadLines(file_)) {
+  for (const std::string& line : *lines) {
     if (const auto section = SectionOf(line)) {
       inKey = SameName(*section, keyPath);
       continue;
@@ -96,7 +120,9 @@ bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
   }
   const std::string entry = nameUtf8 + "=" + LocalToUtf8(LocalView(value)).str();
 
-  std::vector<std::string> lines = ReadLines(file_);
+  std::optional<std::vector<std::string>> read = ReadLines(file_);
+  if (!read) return false;
+  std::vector<std::string>& lines = *read;
   bool inKey = false;
   bool written = false;
   std::size_t sectionEnd = std::string::npos;  // where a new value of the key would go

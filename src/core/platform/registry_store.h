@@ -26,13 +26,14 @@ class RegistryStore {
 
   const std::filesystem::path& Path() const { return file_; }
 
-  // The value `name` under `keyPath`; nullopt when the file, the key or the value is missing.
+  // The value `name` under `keyPath`; nullopt when the file, the key or the value is missing,
+  // or the file cannot be read.
   std::optional<Text> ReadValue(std::string_view keyPath, std::string_view name) const;
 
   // Creates or replaces one value. The file is rewritten through a temporary file that is
   // renamed over it, so a failed write never leaves a damaged store. Returns false when the
   // value cannot be stored (a line break in any part, "]" in the key path, "=" in the name,
-  // or a file-system error).
+  // an existing file that cannot be read, or a file-system error).
   bool WriteValue(std::string_view keyPath, std::string_view name, std::string_view value);
 
  private:

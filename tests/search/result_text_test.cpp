@@ -120,8 +120,11 @@ TEST(ResultText, SplitNeedsExactlyFiveFields) {
       {"1|h|a|e|n&#124;m", true, "n|m"},                   // a reference never splits
       {"1|h|a|e|A&amp;B &lt;&gt;&quot;&apos;", true, "A&B <>\"'"},
       {"1|h|a|e|&#x4E2D;&#20013;", true, "\xD6\xD0\xD6\xD0"},
-      {"1|h|a|e|&foo; &#0; &#xD800; &#99999999; & &#;", true,
-       "&foo; &#0; &#xD800; &#99999999; & &#;"},
+      {"1|h|a|e|&foo; &#xD800; &#99999999; & &#;", true, "&foo; &#xD800; &#99999999; & &#;"},
+      // A control character would break the row's one line in the export, the clipboard and
+      // the playlist: it becomes a space.
+      {"1|h|a|e|a&#10;b&#13;&#x9;c&#x7F;d&#31;&#0;e", true, "a b  c d  e"},
+      {"1|h|a|e|&#32;&#x7E;&#x80;", true, " ~\x81\x30\x81\x30"},
   };
   for (const auto& r : rows) {
     const auto record = SplitResultLine(r.line);

@@ -174,7 +174,10 @@ Text ResolveXmlReferences(std::string_view text) {
         const std::string_view body = text.substr(i + 1, semi - i - 1);
         Text replacement;
         if (!body.empty() && body[0] == '#') {
-          if (auto cp = ParseCharRef(body.substr(1))) replacement = CodePointToLocal(*cp).str();
+          if (auto cp = ParseCharRef(body.substr(1))) {
+            // A control character would split the row's one line wherever it is written out.
+            replacement = *cp < 0x20 || *cp == 0x7F ? Text(" ") : CodePointToLocal(*cp).str();
+          }
         } else {
           for (const auto& [name, ch] : kNamed) {
             if (body == name) replacement.assign(1, ch);

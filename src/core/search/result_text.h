@@ -65,8 +65,9 @@ class ResultRecordReader {
 // entity references in each field are resolved after the split, so "&#124;" never splits.
 std::optional<ResourceRecord> SplitResultLine(std::string_view line);
 
-// Resolves &amp; &lt; &gt; &quot; &apos; &#NN; &#xNN;. An unknown or malformed reference
-// stays as it is.
+// Resolves &amp; &lt; &gt; &quot; &apos; &#NN; &#xNN;. A reference to a control character
+// (U+0000 to U+001F, U+007F) gives a space, so that a field stays on one line. An unknown or
+// malformed reference stays as it is.
 Text ResolveXmlReferences(std::string_view text);
 
 // "qvod://" size "|" hash "|" name "|".

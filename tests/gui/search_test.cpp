@@ -2,10 +2,12 @@
 // process, and against a local server that answers slowly, for the timing cases.
 
 #include <httplib.h>
+#include <sys/resource.h>
 
 #include <qpa/qwindowsysteminterface.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -89,6 +91,17 @@ std::string Reply(int lines) {
   return body + "</return></Envelope>";
 }
 
+// The process's peak resident memory and its address space now, from /proc/self/status.
+QByteArray MemoryFigures() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return {};
+  QByteArray figures;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM") || line.startsWith("VmPeak")) figures += line.simplified() + " ";
+  }
+  return figures;
+}
+
 }  // namespace
 
 class SearchTest : public QObject {
@@ -104,6 +117,7 @@ class SearchTest : public QObject {
   void failedSearchEmptiesTheListAndReportsZero();
   void hintTextIsSentAsTheKeyword();
   void closingTheWindowDuringTheRequestEndsTheSearch();
+  void blankLineReplyFitsInMemory();
 
  private:
   void StartService(const QByteArray& catalogue);
@@ -287,6 +301,56 @@ void SearchTest::closingTheWindowDuringTheRequestEndsTheSearch() {
   // Nothing ran after the window was gone: no rows, no final title.
   QCOMPARE(Model()->rowCount(), 0);
   QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 正在搜索中.."));
+}
+
+void SearchTest::blankLineReplyFitsInMemory() {
+  // The search runs in a child of this test program with a limited address space: the limit
+  // applies to the whole process.
+  if (!qEnvironmentVariableIsSet("XYX_MEMORY_LIMITED_CHILD")) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XYX_MEMORY_LIMITED_CHILD"), QStringLiteral("1"));
+    // AddressSanitizer reserves terabytes of address space; its own allocation limit stands in.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":max_allocation_size_mb=1024"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("blankLineReplyFitsInMemory")});
+    QVERIFY(child.waitForFinished(180000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+    const qsizetype at = output.indexOf("memory:");
+    if (at >= 0) qInfo().noquote() << "child" << output.mid(at, output.indexOf('\n', at) - at);
+    return;
+  }
+  // 60 MiB of blank lines: not one row, so no room for rows either.
+  std::string reply = "<?xml version=\"1.0\"?><Envelope><return xsi:type=\"xsd:string\">";
+  reply.append(std::size_t{60} << 20, '\n');
+  reply += "</return></Envelope>";
+  SlowServer server(std::move(reply), 0);
+  PointAt(server.Address());
+#if !defined(__SANITIZE_ADDRESS__)
+  // What the process has mapped now, and one GiB more: far more than the reply and its copies
+  // need, far less than a row for every line.
+  QFile status(QStringLiteral("/proc/self/status"));
+  QVERIFY(status.open(QIODevice::ReadOnly));
+  rlim_t mapped = 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmSize:"))
+      mapped = line.mid(7).trimmed().split(' ').value(0).toULongLong();
+  }
+  QVERIFY(mapped > 0);
+  const rlimit limit{mapped * 1024 + (rlim_t{1} << 30), RLIM_INFINITY};
+  QCOMPARE(::setrlimit(RLIMIT_AS, &limit), 0);
+#endif
+  Search(QStringLiteral("film"));
+  QCOMPARE(Model()->rowCount(), 0);
+  QCOMPARE(Model()->ColumnTitle(0), FoundTitle(0));
+  QCOMPARE(Button()->text(), kIdle);
+  qInfo().noquote() << "memory:" << MemoryFigures();
 }
 
 }  // namespace xyx

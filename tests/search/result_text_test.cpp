@@ -126,13 +126,21 @@ TEST(ResultText, SplitNeedsExactlyFiveFields) {
       {"1|h|a|e|a&#10;b&#13;&#x9;c&#x7F;d&#31;&#0;e", true, "a b  c d  e"},
       {"1|h|a|e|&#32;&#x7E;&#x80;", true, " ~\x81\x30\x81\x30"},
   };
+  std::string text;
+  std::size_t records = 0;
   for (const auto& r : rows) {
     const auto record = SplitResultLine(r.line);
+    text += r.line + "\r\n";
+    records += r.record ? 1 : 0;
     ASSERT_EQ(record.has_value(), r.record) << r.line;
     if (record) {
       EXPECT_EQ(record->name, r.name) << r.line;
     }
   }
+  // Counting the rows of a text takes the lines the same way.
+  EXPECT_EQ(CountRecords(text), records);
+  EXPECT_EQ(CountRecords(text + "\x1A" + rows[0].line), records);
+  EXPECT_EQ(CountRecords(std::string(1000, '\n')), 0u);
 }
 
 TEST(ResultText, RecordFieldsAndAddress) {

@@ -88,11 +88,15 @@ void ScanWholeLine(std::string_view text, ScannedLine& out) {
 void AssignField(Text& out, std::string_view field);
 
 // Five fields are either four "|" and a non-empty rest, or five "|" and nothing after.
-bool FillRecord(std::string_view text, const ScannedLine& line, ResourceRecord& record) {
+bool HasFiveFields(const ScannedLine& line) {
   const std::size_t bars = line.bars;
-  const bool five =
-      (bars == 4 && line.end > line.barAt[3] + 1) || (bars == 5 && line.end == line.barAt[4] + 1);
-  if (!five) return false;
+  return (bars == 4 && line.end > line.barAt[3] + 1) ||
+         (bars == 5 && line.end == line.barAt[4] + 1);
+}
+
+bool FillRecord(std::string_view text, const ScannedLine& line, ResourceRecord& record) {
+  if (!HasFiveFields(line)) return false;
+  const std::size_t bars = line.bars;
   auto field = [&](std::size_t k) {
     const std::size_t from = k == 0 ? line.start : line.barAt[k - 1] + 1;
     const std::size_t to = k < bars ? line.barAt[k] : line.end;
@@ -113,6 +117,18 @@ bool ResultLineReader::Next(std::string_view& line) {
   if (!ScanLine(text_, scanner_, pos_, ended_, scanned)) return false;
   line = text_.substr(scanned.start, scanned.end - scanned.start);
   return true;
+}
+
+std::size_t CountRecords(std::string_view text) {
+  SeparatorScanner scanner(text);
+  std::size_t pos = 0;
+  bool ended = false;
+  ScannedLine line;
+  std::size_t count = 0;
+  while (ScanLine(text, scanner, pos, ended, line)) {
+    if (HasFiveFields(line)) ++count;
+  }
+  return count;
 }
 
 bool ResultRecordReader::Next(ResourceRecord& record, bool& isRecord) {

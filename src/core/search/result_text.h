@@ -61,6 +61,10 @@ class ResultRecordReader {
   bool ended_ = false;
 };
 
+// How many lines of a result text have exactly five fields: the rows it gives, without
+// reading them.
+std::size_t CountRecords(std::string_view text);
+
 // The record of a line with exactly five fields; nothing for any other line. Character and
 // entity references in each field are resolved after the split, so "&#124;" never splits.
 std::optional<ResourceRecord> SplitResultLine(std::string_view line);

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
-#include <algorithm>
 #include <vector>
 
 #include "core/search/result_text.h"
@@ -82,11 +81,10 @@ void SearchController::SearchButtonClicked() {
 }
 
 void SearchController::FillResultList(std::string_view resultText, EventSlice& slice) {
-  // One row at most per line: growing the list by doubling would move every row it holds, a
-  // pause that grows with the list.
-  model_.Reserve(static_cast<std::size_t>(model_.rowCount()) +
-                 static_cast<std::size_t>(std::count(resultText.begin(), resultText.end(), '\n')) +
-                 1);
+  // Room for exactly the rows the text holds: growing the list by doubling would move every
+  // row it holds, a pause that grows with the list; room for every line would let a reply of
+  // blank lines ask for gigabytes.
+  model_.Reserve(static_cast<std::size_t>(model_.rowCount()) + CountRecords(resultText));
   int count = 0;
   std::vector<ResultRow> batch;
   ResultRecordReader reader(resultText);

@@ -65,7 +65,9 @@ TEST(Soap, ResponseRoundTripsThroughTheClientsReading) {
   EXPECT_EQ(records[0].name, Utf8ToLocalText(Utf8View("名字 | with bar & <tags>")).str());
   EXPECT_EQ(records[0].SizeValue(), 4700000000);
   EXPECT_EQ(records[0].actor, Utf8ToLocalText(Utf8View("演员 A")).str());
-  EXPECT_EQ(records[1].name, "line\nbreak");
+  // The line break survives the service's escaping as one field; the client shows it as a
+  // space so the row stays one line.
+  EXPECT_EQ(records[1].name, "line break");
   EXPECT_NE(FaultResponse({400, "SOAP-ENV:Client", "a<b"}).find("a&lt;b"), std::string::npos);
 }
 

@@ -2,7 +2,9 @@
 //   xiyingxia-cli search KEYWORD [--export FILE] [--tsv] [--service HOST[:PORT]] [--verbose]
 // Prints the rows as an aligned table with the count (or, with --tsv, name, size, actor and
 // address per line), in UTF-8. --export writes the address list the window exports. A failure
-// is one line on stderr; --verbose adds what the failure concerns.
+// is one line on stderr and nothing on stdout; --verbose adds what the failure concerns.
+// Exit status: 0 when the search succeeded (finding nothing included), 1 for a usage error,
+// 2 when the search failed, 3 when the export file could not be written.
 
 #include <cstdio>
 #include <cstring>
@@ -12,11 +14,13 @@
 
 #include "core/platform/atomic_file.h"
 #include "core/results/export.h"
+#include "core/search/failure_message.h"
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
 #include "core/search/search_operation.h"
 #include "core/search/size_text.h"
 #include "core/text/encoding.h"
+#include "core/text/safe_text.h"
 #include "core/web/http_session.h"
 
 namespace {
@@ -25,10 +29,14 @@ struct Row {
   std::string name, size, actor, address;  // UTF-8
 };
 
+constexpr int kUsageError = 1;
+constexpr int kSearchFailed = 2;
+constexpr int kExportFailed = 3;
+
 int Usage() {
   std::cerr << "usage: xiyingxia-cli search KEYWORD [--export FILE] [--tsv] "
                "[--service HOST[:PORT]] [--verbose]\n";
-  return 2;
+  return kUsageError;
 }
 
 // Terminal columns of a UTF-8 text: East Asian wide characters take two.
@@ -66,38 +74,20 @@ std::string Pad(const std::string& s, std::size_t width) {
   return w >= width ? s : s + std::string(width - w, ' ');
 }
 
-std::string Utf8(xyx::LocalView text) {
-  return xyx::LocalToUtf8(text).str();
-}
-
 // The one line that says why the search failed, and with --verbose a second with the detail.
-void ReportFailure(const xyx::SearchOutcome& outcome, const xyx::HttpSession& session,
-                   const xyx::LocalText& url, bool verbose) {
-  const xyx::SearchFailure failure = *outcome.failure;
-  const int status = session.GetStatus();
-  if (failure == xyx::SearchFailure::HttpStatus ||
-      (failure == xyx::SearchFailure::SoapFault && (status < 200 || status >= 300))) {
-    std::cerr << "xiyingxia-cli: the search service answered HTTP " << status << " "
-              << Utf8(xyx::LocalText(session.GetStatusText())) << "\n";
-  } else if (failure == xyx::SearchFailure::SoapFault) {
-    std::cerr << "xiyingxia-cli: the search service answered with a fault\n";
-  } else if (failure == xyx::SearchFailure::NotASearchReply) {
-    std::cerr << "xiyingxia-cli: the reply from " << Utf8(url) << " is not a search reply\n";
-  } else {
-    std::cerr << "xiyingxia-cli: cannot reach the search service at " << Utf8(url) << "\n";
-  }
+void ReportFailure(const xyx::SearchOutcome& outcome, bool verbose) {
+  std::cerr << "xiyingxia-cli: search failed: " << xyx::SearchFailureLine(outcome) << "\n";
   if (verbose) {
-    std::cerr << "xiyingxia-cli: " << xyx::SearchFailureName(failure) << ": "
-              << Utf8(outcome.detail) << "\n";
+    std::cerr << "xiyingxia-cli: " << xyx::SearchFailureName(*outcome.failure) << ": "
+              << xyx::PlainLine(xyx::LocalToUtf8(outcome.detail), 1000) << "\n";
   }
 }
 
-// Tabs and line ends inside a field would break a TSV line.
-std::string TsvField(std::string s) {
-  for (char& c : s) {
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  }
-  return s;
+// A field from the service as the terminal gets it: control characters would be commands to
+// it (a title, a cleared screen, the clipboard), and in TSV tabs and line ends would break the
+// line, so they become spaces there.
+std::string Shown(xyx::LocalView field, bool tsv) {
+  return xyx::TerminalText(xyx::LocalToUtf8(field), tsv).str();
 }
 
 }  // namespace
@@ -129,8 +119,8 @@ int main(int argc, char** argv) {
   xyx::HttpSession session;
   const xyx::SearchOutcome outcome = xyx::RunSearch(session, {.address = url, .keyword = keyword});
   if (!outcome.ok()) {
-    ReportFailure(outcome, session, url, verbose);
-    return 1;
+    ReportFailure(outcome, verbose);
+    return kSearchFailed;
   }
 
   std::vector<Row> rows;
@@ -141,25 +131,28 @@ int main(int argc, char** argv) {
   while (reader.Next(record, isRecord)) {
     if (!isRecord) continue;
     const xyx::Text address = xyx::QvodAddress(record);
-    rows.push_back({Utf8(xyx::LocalView(record.name)),
+    rows.push_back({Shown(xyx::LocalView(record.name), tsv),
                     xyx::SizeText(static_cast<double>(record.SizeValue())),
-                    Utf8(xyx::LocalView(record.actor)), Utf8(xyx::LocalView(address))});
+                    Shown(xyx::LocalView(record.actor), tsv), Shown(xyx::LocalView(address), tsv)});
     addresses.push_back(address);
   }
 
   if (!exportPath.empty()) {
     xyx::ReplacingFile file(exportPath);
     if (!file.Write(xyx::AddressListBytes(addresses)) || !file.Commit()) {
-      std::cerr << "xiyingxia-cli: cannot write " << exportPath << "\n";
-      if (verbose) std::cerr << "xiyingxia-cli: " << file.Error() << "\n";
-      return 1;
+      std::cerr << "xiyingxia-cli: cannot write "
+                << xyx::TerminalText(xyx::Utf8View(exportPath), true) << "\n";
+      if (verbose) {
+        std::cerr << "xiyingxia-cli: " << xyx::TerminalText(xyx::Utf8View(file.Error()), true)
+                  << "\n";
+      }
+      return kExportFailed;
     }
   }
 
   if (tsv) {
     for (const auto& r : rows) {
-      std::cout << TsvField(r.name) << '\t' << r.size << '\t' << TsvField(r.actor) << '\t'
-                << TsvField(r.address) << '\n';
+      std::cout << r.name << '\t' << r.size << '\t' << r.actor << '\t' << r.address << '\n';
     }
     return 0;
   }

@@ -268,8 +268,9 @@ void SearchTest::clickDuringTheRequestStopsAfterTheFirstRow() {
 void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
   auto* model = Model();
   model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
+  const QString before = window_->StatusText();
   PointAt(ServiceAddress(LocalView("127.0.0.1:1")).str());
-  // The window learns how the search failed.
+  // The window learns how the search failed, and the status bar says why.
   QSignalSpy failed(window_->searchController(), &SearchController::searchFailed);
   Search(QStringLiteral("anything"));
   QCOMPARE(failed.count(), 1);
@@ -277,6 +278,36 @@ void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
   QCOMPARE(model->rowCount(), 0);
   QCOMPARE(model->ColumnTitle(0), FoundTitle(0));
   QCOMPARE(Button()->text(), kIdle);
+  QCOMPARE(window_->StatusText(),
+           QStringLiteral("搜索失败：无法连接搜索服务 127.0.0.1:1（连接被拒绝）"));
+
+  // A SOAP fault arrives with HTTP 500: the service's words, not the status.
+  httplib::Server faulty;
+  faulty.Post(std::string(kServicePath), [](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content(
+        "<SOAP-ENV:Envelope><SOAP-ENV:Body><SOAP-ENV:Fault><faultcode>SOAP-ENV:Server</faultcode>"
+        "<faultstring>catalogue\nbusy</faultstring></SOAP-ENV:Fault></SOAP-ENV:Body>"
+        "</SOAP-ENV:Envelope>",
+        "text/xml; charset=utf-8");
+  });
+  const int port = faulty.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { faulty.listen_after_bind(); });
+  while (!faulty.is_running()) std::this_thread::yield();
+  PointAt(ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port))).str());
+  Search(QStringLiteral("anything"));
+  faulty.stop();
+  thread.join();
+  QCOMPARE(window_->StatusText(), QStringLiteral("搜索失败：搜索服务报错：catalogue busy"));
+  QCOMPARE(model->ColumnTitle(0), FoundTitle(0));
+
+  // A search that finds nothing is a success: the failure no longer stands.
+  SlowServer empty(Reply(0), 0);
+  PointAt(empty.Address());
+  Search(QStringLiteral("anything"));
+  QCOMPARE(failed.count(), 2);
+  QCOMPARE(model->ColumnTitle(0), FoundTitle(0));
+  QCOMPARE(window_->StatusText(), before);
 }
 
 void SearchTest::hintTextIsSentAsTheKeyword() {

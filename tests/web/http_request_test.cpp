@@ -110,6 +110,7 @@ TEST_F(HttpRequestTest, MinusOneLiftsTheLimitOfItsStep) {
   ASSERT_TRUE(r.Open("GET", http_.Url("/slow")));
   EXPECT_FALSE(r.Send());
   EXPECT_EQ(r.LastOutcome(), HttpOutcome::TimedOut);
+  EXPECT_EQ(r.ExpiredLimit(), std::chrono::milliseconds(200));  // the limit that ran out
   ASSERT_TRUE(r.SetTimeouts(-1, -1, -1, -1));
   ASSERT_TRUE(r.Open("GET", http_.Url("/slow")));
   EXPECT_TRUE(r.Send());
@@ -261,9 +262,6 @@ TEST_F(HttpRequestTest, BodyCapFailsTheRequest) {
           return true;
         });
   });
-  big.server().Get("/cl", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(std::string((64u << 20) + 1, 'y'), "application/octet-stream");
-  });
   big.Start();
   HttpRequest r;
   r.SetMaxBodyBytes(1000);
@@ -275,12 +273,20 @@ TEST_F(HttpRequestTest, BodyCapFailsTheRequest) {
   EXPECT_EQ(r.ResponseBody(), "");
   EXPECT_EQ(r.Status(), 0);
 
-  // The default cap of 64 MiB, announced by Content-Length and found while streaming.
+  EXPECT_EQ(r.LastOutcome(), HttpOutcome::TooLarge);
+
+  // The default cap of 256 MiB: a larger body announced by Content-Length is refused before
+  // any of it is read.
   HttpRequest d;
-  ASSERT_TRUE(d.Open("GET", big.Url("/cl")));
+  EXPECT_EQ(d.MaxBodyBytes(), std::size_t{256} << 20);
+  RawServer announcing([](const RawServer::Connection& c, const std::string&) {
+    c.Write("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string((std::size_t{256} << 20) + 1) +
+            "\r\n\r\nxyz");
+    c.WaitForClose();
+  });
+  ASSERT_TRUE(d.Open("GET", announcing.Url("/")));
   EXPECT_FALSE(d.Send());
-  ASSERT_TRUE(d.Open("GET", big.Url("/n?size=" + std::to_string((64u << 20) + 1))));
-  EXPECT_FALSE(d.Send());
+  EXPECT_EQ(d.LastOutcome(), HttpOutcome::TooLarge);
   EXPECT_EQ(d.ResponseBody(), "");
 }
 

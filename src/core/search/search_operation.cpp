@@ -25,18 +25,39 @@ std::string AtAddress(const SearchRequest& request, const HttpSession& session) 
 }
 
 SearchOutcome TransferFailure(HttpOutcome outcome, const SearchRequest& request,
-                              const HttpSession& session) {
+                              const PageOptions& options, const HttpSession& session) {
+  const std::shared_ptr<HttpRequest> object = session.GetRequestObject();
+  SearchOutcome failed;
   switch (outcome) {
     case HttpOutcome::Aborted:
-      return Failed(SearchFailure::Aborted, request.address.str());
+      failed = Failed(SearchFailure::Aborted, request.address.str());
+      break;
     case HttpOutcome::Running:  // the wait for the reply ran out
+      failed = Failed(SearchFailure::TimedOut, AtAddress(request, session));
+      failed.timeLimit = options.limits.wait;
+      break;
     case HttpOutcome::TimedOut:
-      return Failed(SearchFailure::TimedOut, AtAddress(request, session));
+      failed = Failed(SearchFailure::TimedOut, AtAddress(request, session));
+      if (object) failed.timeLimit = object->ExpiredLimit();
+      break;
     case HttpOutcome::TooLarge:
-      return Failed(SearchFailure::TooLarge, AtAddress(request, session));
+      failed = Failed(SearchFailure::TooLarge, AtAddress(request, session));
+      if (object) failed.bodyCap = object->MaxBodyBytes();
+      break;
     default:
-      return Failed(SearchFailure::Unreachable, AtAddress(request, session));
+      failed = Failed(SearchFailure::Unreachable, AtAddress(request, session));
+      break;
   }
+  failed.address = request.address;
+  failed.transfer = outcome;
+  return failed;
+}
+
+// The first `limit` bytes of a text, in whole characters.
+std::string FirstBytes(std::string_view text, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < text.size() && end + CharLength(text, end) <= limit) end += CharLength(text, end);
+  return std::string(text.substr(0, end));
 }
 
 }  // namespace
@@ -48,7 +69,7 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request) {
   const LocalText reply = session.AccessWebPage(options);
 
   const HttpOutcome outcome = session.GetOutcome();
-  if (outcome != HttpOutcome::Complete) return TransferFailure(outcome, request, session);
+  if (outcome != HttpOutcome::Complete) return TransferFailure(outcome, request, options, session);
 
   const int status = session.GetStatus();
   const bool success = status >= 200 && status < 300;
@@ -60,16 +81,21 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request) {
     }
   }
   // SOAP 1.1 services send faults with status 500; a fault is a fault whatever the status.
+  SearchOutcome failed;
   if (auto fault = SoapFaultString(reply.view())) {
-    return Failed(SearchFailure::SoapFault, std::move(*fault));
-  }
-  if (!success) {
+    failed = Failed(SearchFailure::SoapFault, FirstBytes(*fault, kMaxFaultBytes));
+  } else if (!success) {
     std::string detail = std::to_string(status);
     const Text statusText = session.GetStatusText();
     if (!statusText.empty()) detail += " " + statusText;
-    return Failed(SearchFailure::HttpStatus, std::move(detail));
+    failed = Failed(SearchFailure::HttpStatus, std::move(detail));
+  } else {
+    failed = Failed(SearchFailure::NotASearchReply, request.address.str());
   }
-  return Failed(SearchFailure::NotASearchReply, request.address.str());
+  failed.address = request.address;
+  failed.transfer = outcome;
+  failed.status = status;
+  return failed;
 }
 
 std::string_view SearchFailureName(SearchFailure failure) {

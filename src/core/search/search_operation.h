@@ -34,11 +34,20 @@ struct SearchOutcome {
   LocalText resultText{};  // the result text of a search that succeeded
   std::optional<SearchFailure> failure{};
   // What the failure concerns: the address and the transfer's reason, the status code and
-  // text, or the service's fault string.
+  // text, or the service's fault string (at most kMaxFaultBytes of it).
   LocalText detail{};
+  // What the words for the user are made of (see SearchFailureMessage).
+  LocalText address{};                       // the service address searched
+  HttpOutcome transfer = HttpOutcome::None;  // how the exchange ended
+  int status = 0;                            // the reply's HTTP status
+  std::chrono::milliseconds timeLimit{0};    // TimedOut: the limit that ran out
+  std::size_t bodyCap = 0;                   // TooLarge: the cap on replies
 
   bool ok() const { return !failure; }
 };
+
+// A fault string is the service's own text: it is kept to this many bytes.
+inline constexpr std::size_t kMaxFaultBytes = 4096;
 
 SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request);
 

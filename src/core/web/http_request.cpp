@@ -233,6 +233,11 @@ Text HttpRequest::FailureReason() const {
   return impl_->failureReason;
 }
 
+std::chrono::milliseconds HttpRequest::ExpiredLimit() const {
+  return std::chrono::milliseconds(impl_->outcome == HttpOutcome::TimedOut ? impl_->expiredLimitMs
+                                                                           : 0);
+}
+
 Text HttpRequest::GetAllResponseHeaders() const {
   if (impl_->state != State::Done) return Text();
   Text all;
@@ -310,6 +315,10 @@ void HttpRequest::SetWaitHook(std::function<void()> hook) {
 
 void HttpRequest::SetMaxBodyBytes(std::size_t limit) {
   impl_->maxBody = limit;
+}
+
+std::size_t HttpRequest::MaxBodyBytes() const {
+  return impl_->maxBody;
 }
 
 }  // namespace xyx

@@ -7,6 +7,7 @@
 // Only http and https are spoken. Text crosses this interface as local text; the URL and the
 // request headers go out as UTF-8.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,8 @@ enum class HttpOutcome {
 
 class HttpRequest {
  public:
-  static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{64} << 20;
+  // Room for a reply of a million rows.
+  static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{256} << 20;
   static constexpr int kMaxRedirects = 10;
   // Option numbers of Option and SetOption. Any number holds a value; these two also act.
   static constexpr int kOptionUserAgentString = 0;
@@ -89,6 +91,9 @@ class HttpRequest {
   // How the last request ended, and for a failure, why, in libcurl's words.
   HttpOutcome LastOutcome() const;
   Text FailureReason() const;
+  // The time limit that ended the last request when it timed out (the connect limit, or the
+  // send or receive limit that passed without progress); zero otherwise.
+  std::chrono::milliseconds ExpiredLimit() const;
 
   // Milliseconds, 0 or -1 meaning no limit; below -1 the call fails and changes nothing. Name
   // resolution and connect together bound the time to connect; send and receive bound the time
@@ -110,6 +115,7 @@ class HttpRequest {
   void SetWaitHook(std::function<void()> hook);
   // Responses larger than this fail like any other failure.
   void SetMaxBodyBytes(std::size_t limit);
+  std::size_t MaxBodyBytes() const;
 
  private:
   struct Impl;

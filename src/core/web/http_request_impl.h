@@ -129,6 +129,8 @@ struct HttpRequest::Impl {
   // How the request ended.
   HttpOutcome outcome = HttpOutcome::None;
   std::string failureReason;
+  int expiredLimitMs = 0;  // the time limit that ended it, when one did
+  int stallLimitMs = 0;    // the no-progress limit that a callback found passed
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   // No-progress limits.
@@ -153,6 +155,11 @@ struct HttpRequest::Impl {
   void Fail(HttpOutcome how, std::string reason) {
     outcome = how;
     failureReason = std::move(reason);
+    expiredLimitMs = 0;
+  }
+  // Name resolution and connect share curl's one connect limit; 0 means none.
+  int ConnectLimitMs() const {
+    return connectMs > 0 ? connectMs + (resolveMs > 0 ? resolveMs : 0) : 0;
   }
   void StopInCallback(http_detail::Stop why) {
     failedInCallback = true;

@@ -151,6 +151,7 @@ int HttpRequest::Impl::OnProgress(void* self, curl_off_t, curl_off_t dlNow, curl
   const bool sending = ulNow < static_cast<curl_off_t>(impl->body.size());
   const int limit = sending ? impl->sendMs : impl->receiveMs;
   if (limit > 0 && now - impl->lastProgress > std::chrono::milliseconds(limit)) {
+    impl->stallLimitMs = limit;
     impl->StopInCallback(Stop::Stalled);
     return 1;  // no progress for too long
   }
@@ -180,10 +181,8 @@ bool HttpRequest::Impl::Configure() {
   // Replies run to megabytes: a larger receive buffer takes them in fewer rounds.
   set(CURLOPT_BUFFERSIZE, 256L * 1024);
 
-  // Name resolution and connect share curl's one connect limit; 0 means none.
-  const long connectLimit =
-      connectMs > 0 ? static_cast<long>(connectMs) + (resolveMs > 0 ? resolveMs : 0) : LONG_MAX;
-  set(CURLOPT_CONNECTTIMEOUT_MS, connectLimit);
+  const int connectLimit = ConnectLimitMs();
+  set(CURLOPT_CONNECTTIMEOUT_MS, connectLimit > 0 ? static_cast<long>(connectLimit) : LONG_MAX);
 
   set(CURLOPT_HEADERFUNCTION, &Impl::OnHeader);
   set(CURLOPT_HEADERDATA, static_cast<void*>(this));
@@ -277,6 +276,7 @@ void HttpRequest::Impl::Finish(CURLcode code) {
   } else if (why == Stop::Stalled || code == CURLE_OPERATION_TIMEDOUT) {
     Fail(HttpOutcome::TimedOut,
          why == Stop::Stalled ? "no progress within the time limit" : reason);
+    expiredLimitMs = why == Stop::Stalled ? stallLimitMs : ConnectLimitMs();
   } else if (why == Stop::InsecureRedirect) {
     Fail(HttpOutcome::Failed, "redirect from https to http refused");
   } else if (code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY) {

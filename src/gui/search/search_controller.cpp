@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <vector>
 
+#include "core/search/failure_message.h"
 #include "core/search/result_text.h"
 #include "core/search/size_text.h"
 #include "core/web/http_session.h"
 #include "gui/platform/event_slice.h"
 #include "gui/platform/local_text_qt.h"
 #include "gui/platform/logging.h"
+#include "gui/platform/status_line.h"
 #include "gui/results/result_list_model.h"
 
 namespace xyx {
@@ -22,13 +24,14 @@ const QString SearchController::kStoppingCaption = QStringLiteral("停止中..")
 
 SearchController::SearchController(HttpSession& session, ResultListModel& model,
                                    QAbstractButton& button, QLineEdit& searchBox, QWidget& window,
-                                   LocalText serviceAddress, QObject* parent)
+                                   StatusLine& status, LocalText serviceAddress, QObject* parent)
     : QObject(parent),
       session_(session),
       model_(model),
       button_(button),
       searchBox_(searchBox),
       window_(window),
+      status_(status),
       serviceAddress_(std::move(serviceAddress)) {
   window_.installEventFilter(this);
 }
@@ -69,10 +72,21 @@ void SearchController::SearchButtonClicked() {
   }
   if (!outcome.ok()) {
     LogFailure(outcome);
+    // The column title reports 0 rows, as for a search that found nothing; the status line
+    // says why.
+    const QString message = FromUtf8(SearchFailureMessage(outcome));
+    if (failureShown_.isEmpty() || status_.StatusText() != failureShown_) {
+      beforeFailure_ = status_.StatusText();
+    }
+    failureShown_ = message;
+    status_.SetStatusText(message);
     emit searchFailed(*outcome.failure, FromLocal(outcome.detail));
+  } else if (!failureShown_.isEmpty()) {
+    if (status_.StatusText() == failureShown_) status_.SetStatusText(beforeFailure_);
+    failureShown_.clear();
   }
 
-  // A failed search lists nothing, like a search that found nothing.
+  // A failed search lists nothing.
   model_.Clear();
   EventSlice slice;
   slice.RunEvents();
@@ -123,7 +137,8 @@ void SearchController::LogFailure(const SearchOutcome& outcome) const {
   const SearchFailure failure = *outcome.failure;
   const std::string_view name = SearchFailureName(failure);
   const QString what = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-  const QString detail = FromLocal(outcome.detail);
+  // The detail may hold the service's own text: one line of it, made plain.
+  const QString detail = QString::fromStdString(SearchFailureLine(outcome));
   // The exchange itself failed: a matter of the web layer; the service answered, but not with
   // results: one of the search's.
   if (failure == SearchFailure::Unreachable || failure == SearchFailure::TimedOut ||

@@ -19,6 +19,7 @@ namespace xyx {
 class EventSlice;
 class HttpSession;
 class ResultListModel;
+class StatusLine;
 
 class SearchController final : public QObject {
   Q_OBJECT
@@ -29,10 +30,11 @@ class SearchController final : public QObject {
   static const QString kSearchingCaption;  // "停止搜索"
   static const QString kStoppingCaption;   // "停止中.."
 
-  // `window` is the window whose closing ends a running search.
+  // `window` is the window whose closing ends a running search; `status` says why a search
+  // failed.
   SearchController(HttpSession& session, ResultListModel& model, QAbstractButton& button,
-                   QLineEdit& searchBox, QWidget& window, LocalText serviceAddress,
-                   QObject* parent = nullptr);
+                   QLineEdit& searchBox, QWidget& window, StatusLine& status,
+                   LocalText serviceAddress, QObject* parent = nullptr);
 
   // The click on the search button.
   void SearchButtonClicked();
@@ -59,7 +61,12 @@ class SearchController final : public QObject {
   QAbstractButton& button_;
   QLineEdit& searchBox_;
   QWidget& window_;
+  StatusLine& status_;
   LocalText serviceAddress_;
+  // The failure shown in the status line and the text it replaced, put back once a search
+  // succeeds if nothing else has been shown since.
+  QString failureShown_;
+  QString beforeFailure_;
   bool stopRequested_ = false;
   bool windowClosed_ = false;
 };

@@ -229,8 +229,8 @@ void MainWindow::CreateResultList() {
 }
 
 void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {
-  search_ = new SearchController(session, *resultModel_, *searchButton_, *searchEdit_, *this,
-                                 *this, ServiceAddress(ServiceHostFromEnvironment()), this);
+  search_ = new SearchController(session, *resultModel_, *searchButton_, *searchEdit_, *this, *this,
+                                 ServiceAddress(ServiceHostFromEnvironment()), this);
   results_ = new ResultListController(*resultModel_, *resultList_, *searchEdit_, *this,
                                       *playerDialog_, *exportDialog_, locator, launcher_, this);
   banner_ = new Banner(*makerLogo_, *playerPicture_, *productPicture_, *bannerTimer_, this);

@@ -1,7 +1,10 @@
 #pragma once
 // Writing a whole file so that readers see either the old content or the new, never a part.
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,10 +12,18 @@
 
 namespace xyx {
 
-// Writes a file in pieces to a new temporary file beside `target`: Write appends to it, Commit
-// renames it over `target` once everything is on disk. Without a successful Commit the
-// temporary file is removed and `target` stays as it was. The new file gets `permissions` less
-// the process's umask.
+// Writes a file in pieces: Write appends, Commit makes the result the file's content.
+//
+// The file written is the one the user named: a symbolic link is followed and its target
+// written, the link staying as it is. An existing file that the process may not write is
+// refused. Otherwise the pieces go to a temporary file of a short name beside the target, which
+// Commit renames over it once everything is on disk, so the target holds either its old content
+// or all of the new; without a successful Commit the temporary file is removed. The new content
+// keeps an existing file's permission bits and, where the process may, its owner and group; a
+// new file gets `permissions` less the process's umask. Where the directory allows no new file
+// but the existing file may be written, the file is truncated and written in place, and a write
+// that fails there is reported like any other; so is a target that is not a regular file (a
+// device, a pipe).
 class ReplacingFile {
  public:
   explicit ReplacingFile(std::filesystem::path target, unsigned permissions = 0666);
@@ -20,7 +31,7 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // False when the temporary file could not be created or a write has failed.
+  // False when the file could not be opened or a write has failed.
   bool Good() const { return fd_.valid(); }
   bool Write(std::string_view bytes);
   bool Commit();
@@ -28,11 +39,22 @@ class ReplacingFile {
   const std::string& Error() const { return error_; }
 
  private:
-  void Abandon();
-  void Note(const char* step);
+  struct Existing {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+    bool regular;
+  };
 
-  std::filesystem::path target_;
-  std::filesystem::path temp_;
+  void Open(unsigned permissions);
+  bool OpenInPlace();
+  void Abandon();
+  void Note(const char* step, int error);
+
+  std::filesystem::path target_;  // as named, for messages
+  std::filesystem::path file_;    // the file written: the target with its links followed
+  std::filesystem::path temp_;    // empty when nothing is to be renamed
+  std::optional<Existing> existing_;
   FileDescriptor fd_;
   std::string error_;
 };

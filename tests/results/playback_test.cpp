@@ -43,7 +43,25 @@ TEST(PlaybackTest, WindowsProgramsStartThroughWineWhenThereIsOne) {
   const ProgramCommand viaWine =
       PlayerCommand("/p/QvodPlayer.EXE", "/tmp/1.tmp.qsed", "/usr/bin/wine");
   EXPECT_EQ(viaWine.program, "/usr/bin/wine");
-  EXPECT_EQ(viaWine.arguments, (std::vector<std::string>{"/p/QvodPlayer.EXE", "/tmp/1.tmp.qsed"}));
+  // Wine's program gets the playlist as a Windows path: winepath's answer when it is one, else
+  // the path on the Z: drive.
+  EXPECT_EQ(viaWine.arguments,
+            (std::vector<std::string>{"/p/QvodPlayer.EXE", "Z:\\tmp\\1.tmp.qsed"}));
+  const struct {
+    const char* answer;
+    const char* given;
+  } answers[] = {
+      {"C:\\users\\me\\Temp\\1.tmp.qsed\r\n", "C:\\users\\me\\Temp\\1.tmp.qsed"},
+      {"\\\\?\\unix\\tmp\\1.tmp.qsed\n", "\\\\?\\unix\\tmp\\1.tmp.qsed"},
+      {"", "Z:\\tmp\\1.tmp.qsed"},
+      {"wine: could not load kernel32.dll\n", "Z:\\tmp\\1.tmp.qsed"},
+      {"C:\\x\x1b]0;t\x07\n", "Z:\\tmp\\1.tmp.qsed"},
+  };
+  for (const auto& a : answers) {
+    EXPECT_EQ(PlayerCommand("/p/q.exe", "/tmp/1.tmp.qsed", "/usr/bin/wine", a.answer).arguments[1],
+              a.given)
+        << a.answer;
+  }
   const ProgramCommand direct = PlayerCommand("/p/QvodPlayer.exe", "/tmp/a b.qsed", "");
   EXPECT_EQ(direct.program, "/p/QvodPlayer.exe");
   EXPECT_EQ(direct.arguments, (std::vector<std::string>{"/tmp/a b.qsed"}));
@@ -98,6 +116,7 @@ TEST_F(PlaybackFilesTest, TemporaryFilesAreNewOwnerOnlyAndNamedInHex) {
 TEST_F(PlaybackFilesTest, TemporaryFileInAMissingDirectoryReportsNotWritten) {
   const TemporaryFile file = CreateTemporaryFile(dir_ / "missing", ".qsed", "x");
   EXPECT_FALSE(file.written);
+  EXPECT_EQ(file.error, ENOENT);
   EXPECT_FALSE(file.path.empty());
   EXPECT_FALSE(std::filesystem::exists(file.path));
 }

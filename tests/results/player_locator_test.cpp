@@ -71,6 +71,26 @@ TEST_F(PlayerLocatorTest, StoredPathThenTheDefaultInThePrefixThenNothing) {
   EXPECT_EQ(fresh.path(), Local(inPrefix));
 }
 
+TEST_F(PlayerLocatorTest, NothingIsFoundRelativeToTheWorkingDirectory) {
+  // Files named like the default place and like a stored relative path, in the working
+  // directory: neither may be started.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  Touch(dir_ / kDefaultPlayerPath);
+  Touch(dir_ / "QvodPlayer");
+  RegistryStore store(dir_ / "registry.ini");
+  PlayerLocator locator(dir_ / "registry.ini");
+  EXPECT_FALSE(locator.Locate().has_value());
+  ASSERT_TRUE(WritePlayerValue(store, "QvodPlayer"));
+  EXPECT_FALSE(locator.Locate().has_value());
+  EXPECT_TRUE(locator.path().empty());
+  // A stored Windows path is looked up inside the Wine prefix.
+  const auto inPrefix = Touch(dir_ / "wine" / "drive_d" / "快播" / "QvodPlayer.exe");
+  ASSERT_TRUE(WritePlayerValue(store, Local("D:\\快播\\QvodPlayer.exe").str()));
+  EXPECT_EQ(locator.Locate(), Local(inPrefix));
+  std::filesystem::current_path(before);
+}
+
 TEST_F(PlayerLocatorTest, AChoiceIsStoredOnceAndHoldsEvenWhenItCannotBeStored) {
   PlayerLocator locator(dir_ / "registry.ini");
   const auto player = Touch(dir_ / "player");

@@ -49,20 +49,25 @@ TemporaryFile CreateTemporaryFile(const std::filesystem::path& dir, std::string_
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     const std::filesystem::path name = NameFor(dir, NextNumber(), suffix);
     if (result.path.empty()) result.path = name;
-    FileDescriptor fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    FileDescriptor fd(
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (fd.get() < 0) {
       if (errno == EEXIST) continue;
+      result.error = errno;
       return result;
     }
     result.path = name;
     const bool written = WriteAll(fd.get(), bytes);
-    if (!fd.Close() || !written) {
+    const int writeError = errno;
+    if (!written || !fd.Close()) {
+      result.error = written ? errno : writeError;
       ::unlink(name.c_str());
       return result;
     }
     result.written = true;
     return result;
   }
+  result.error = EEXIST;
   return result;
 }
 

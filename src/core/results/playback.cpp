@@ -1,5 +1,7 @@
 #include "core/results/playback.h"
 
+#include <optional>
+
 #include "core/text/xml_escape.h"
 
 #include <filesystem>
@@ -51,14 +53,45 @@ bool PathExists(std::string_view localPath) {
                                  error);
 }
 
+bool RunsThroughWine(std::string_view program, std::string_view wine) {
+  return !wine.empty() && program.size() >= 4 &&
+         AsciiLower(program.substr(program.size() - 4)) == ".exe";
+}
+
+namespace {
+
+// The first line of winepath's answer when it is a Windows path: a drive ("C:\...") or Wine's
+// form for files outside every drive ("\\?\unix\...").
+std::optional<std::string_view> WindowsPathIn(std::string_view answer) {
+  answer = answer.substr(0, answer.find('\n'));
+  while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' '))
+    answer.remove_suffix(1);
+  for (const char c : answer) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
+  }
+  const char letter = answer.empty() ? 0 : static_cast<char>(answer[0] | 0x20);
+  const bool drive =
+      answer.size() >= 3 && letter >= 'a' && letter <= 'z' && answer[1] == ':' && answer[2] == '\\';
+  if (drive || answer.starts_with("\\\\?\\")) return answer;
+  return std::nullopt;
+}
+
+std::string OnDriveZ(std::string_view path) {
+  std::string windows = "Z:";
+  for (const char c : path) windows += c == '/' ? '\\' : c;
+  return windows;
+}
+
+}  // namespace
+
 ProgramCommand PlayerCommand(std::string_view program, std::string_view parameter,
-                             std::string_view wine) {
+                             std::string_view wine, std::string_view winepathAnswer) {
   ProgramCommand command;
-  const bool windowsProgram =
-      program.size() >= 4 && AsciiLower(program.substr(program.size() - 4)) == ".exe";
-  if (windowsProgram && !wine.empty()) {
+  if (RunsThroughWine(program, wine)) {
     command.program = std::string(wine);
-    command.arguments = {std::string(program), std::string(parameter)};
+    const std::optional<std::string_view> answered = WindowsPathIn(winepathAnswer);
+    command.arguments = {std::string(program),
+                         answered ? std::string(*answered) : OnDriveZ(parameter)};
   } else {
     command.program = std::string(program);
     command.arguments = {std::string(parameter)};

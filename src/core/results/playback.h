@@ -40,13 +40,18 @@ Bytes PlaylistContent(std::string_view address);
 // True when something of that name exists (a directory counts), for a local-text path.
 bool PathExists(std::string_view localPath);
 
-// The program and arguments that start `program` with `parameter` as its one argument. A
-// Windows program (".exe", any letter case) goes through `wine` when one is given.
+// True for a Windows program (".exe", any letter case) when `wine` names a Wine to run it.
+bool RunsThroughWine(std::string_view program, std::string_view wine);
+
+// The program and arguments that start `program` with `parameter`, a file's path, as its one
+// argument. A Windows program goes through `wine` when one is given, and is given the file as
+// Windows sees it: `winepathAnswer` (what `winepath -w` printed for the path) when that is a
+// Windows path, else the path on Wine's Z: drive, which maps the root directory.
 struct ProgramCommand {
   std::string program;
   std::vector<std::string> arguments;
 };
 ProgramCommand PlayerCommand(std::string_view program, std::string_view parameter,
-                             std::string_view wine);
+                             std::string_view wine, std::string_view winepathAnswer = {});
 
 }  // namespace xyx

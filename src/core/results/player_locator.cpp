@@ -14,18 +14,28 @@ void PlayerLocator::ReadStoredPath() {
   path_ = LocalText(ReadPlayerValue(Store()));
 }
 
+namespace {
+
+// The file a player path names on this machine, when it exists.
+std::optional<LocalText> ExistingPlayer(LocalView path) {
+  LocalText file;
+  if (!path.empty() && path.view().front() == '/') {
+    file = LocalText(path.view());
+  } else if (const auto inPrefix = PathInWinePrefix(path)) {
+    file = Utf8ToLocalText(Utf8View(inPrefix->string()));
+  }
+  if (file.empty() || !PathExists(file.view())) return std::nullopt;
+  return file;
+}
+
+}  // namespace
+
 std::optional<LocalText> PlayerLocator::Locate() {
   if (path_.empty()) ReadStoredPath();
-  if (path_.empty() || !PathExists(path_.view())) {
-    const LocalView place(kDefaultPlayerPath);
-    const auto inPrefix = PathInWinePrefix(place);
-    const LocalText prefixed =
-        inPrefix ? Utf8ToLocalText(Utf8View(inPrefix->string())) : LocalText();
-    path_ = !prefixed.empty() && PathExists(prefixed.view()) ? prefixed : LocalText(place);
-  }
-  if (PathExists(path_.view())) return path_;
-  path_ = LocalText();
-  return std::nullopt;
+  std::optional<LocalText> player = ExistingPlayer(LocalView(path_.view()));
+  if (!player) player = ExistingPlayer(LocalView(kDefaultPlayerPath));
+  path_ = player ? *player : LocalText();
+  return player;
 }
 
 bool PlayerLocator::Choose(LocalText file) {

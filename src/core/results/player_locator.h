@@ -21,9 +21,11 @@ class PlayerLocator {
   void ReadStoredPath();
 
   // The player to start: the path (read from the store when it is empty) when it names
-  // something that exists, else the default place, looked up in the Wine prefix and then as
-  // written. Nothing when there is no player anywhere; the path is then forgotten, so that the
-  // next try reads the store again.
+  // something that exists, else the default place inside the Wine prefix. A Windows path is
+  // looked up inside the Wine prefix, an absolute path as it is, and any other path names
+  // nothing: what a relative path names depends on the working directory. Nothing when there
+  // is no player anywhere; the path is then forgotten, so that the next try reads the store
+  // again.
   std::optional<LocalText> Locate();
 
   // The user chose `file` as the player: it becomes the path and is stored for later runs

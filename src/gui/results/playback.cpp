@@ -1,5 +1,9 @@
 // Playing a row in the external player, and choosing that player.
 
+#include <cerrno>
+#include <cstring>
+
+#include <QFile>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -28,18 +32,49 @@ void ResultListController::ListDoubleClicked() {
   PlayResource(ToLocal(model_.CellText(row, ResultListModel::Address)));
 }
 
+namespace {
+
+// Why a file could not be made, for the status line.
+QString FileErrorText(int error) {
+  switch (error) {
+    case ENOENT:
+      return QStringLiteral("临时目录不存在");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("没有写入临时目录的权限");
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("磁盘空间不足");
+    case EROFS:
+      return QStringLiteral("临时目录只读");
+    case EEXIST:
+      return QStringLiteral("临时文件名都已被占用");
+    default:
+      return QString::fromLocal8Bit(std::strerror(error));
+  }
+}
+
+}  // namespace
+
 void ResultListController::PlayResource(const LocalText& address) {
   if (const std::optional<LocalText> player = locator_.Locate()) {
-    // A playlist that cannot be written is not reported to the user; the player is started all
-    // the same.
+    // The player is started only on the playlist just made here: any other file of that name
+    // would be somebody else's.
+    const std::filesystem::path directory = TemporaryDirectory();
     const TemporaryFile playlist =
-        CreateTemporaryFile(TemporaryDirectory(), kPlaylistSuffix, PlaylistContent(address.view()));
+        CreateTemporaryFile(directory, kPlaylistSuffix, PlaylistContent(address.view()));
     if (!playlist.written) {
-      qCWarning(lcPlayback) << "the playlist could not be written:" << playlist.path.c_str();
+      const QString reason = FileErrorText(playlist.error);
+      qCWarning(lcPlayback).noquote()
+          << "the playlist could not be written in" << QFile::decodeName(directory.c_str()) << "-"
+          << QString::fromLocal8Bit(std::strerror(playlist.error));
+      status_.SetStatusText(QStringLiteral("无法写入播放列表：") + reason + QStringLiteral("（") +
+                            QFile::decodeName(directory.c_str()) + QStringLiteral("）"));
+      return;
     }
     status_.SetStatusText(QStringLiteral("已双击启动快播，正在播放影片！"));
     const QString program = FromUtf8(LocalToUtf8(*player));
-    if (!launcher_.RunProgram(program, QString::fromStdString(playlist.path.string()))) {
+    if (!launcher_.RunProgram(program, QFile::decodeName(playlist.path.c_str()))) {
       qCWarning(lcPlayback) << "the player could not be started:" << program;
     }
     emit playerStarted(program);

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <thread>
 #include <vector>
 
 #include "core/search/failure_message.h"
@@ -11,6 +13,7 @@
 #include "core/search/size_text.h"
 #include "core/web/http_session.h"
 #include "gui/platform/event_slice.h"
+#include "gui/platform/held_input.h"
 #include "gui/platform/local_text_qt.h"
 #include "gui/platform/logging.h"
 #include "gui/platform/status_line.h"
@@ -37,8 +40,42 @@ SearchController::SearchController(HttpSession& session, ResultListModel& model,
 }
 
 bool SearchController::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &window_ && event->type() == QEvent::Close) windowClosed_ = true;
+  if (watched == &window_ && event->type() == QEvent::Close) {
+    windowClosed_ = true;
+    abandonRequest_ = true;
+  }
   return false;
+}
+
+SearchOutcome SearchController::RequestResults(const LocalText& keyword) {
+  // The request runs on a thread of its own while this one runs the window's events: painting,
+  // timers, accessibility queries and the window system's close request are handled at once.
+  // User input is held and handled after the reply, where events run next, so a click made now
+  // takes effect then. Closing the window ends the request.
+  HeldInput held;
+  abandonRequest_ = false;
+  session_.SetProcessEventsHook([this] {
+    if (abandonRequest_) session_.Abort();
+  });
+  SearchOutcome outcome;
+  QEventLoop wait;
+  std::atomic<bool> done{false};
+  std::thread request([&] {
+    outcome = RunSearch(session_, {.address = serviceAddress_, .keyword = keyword});
+    done = true;
+    QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  if (!done) wait.exec();
+  // The application may be quitting, which ends every event loop: the request ends too.
+  if (!done) abandonRequest_ = true;
+  request.join();
+  session_.SetProcessEventsHook(nullptr);
+  if (windowClosed_) {
+    held.Discard();
+  } else {
+    held.Release();
+  }
+  return outcome;
 }
 
 void SearchController::SearchButtonClicked() {
@@ -56,16 +93,7 @@ void SearchController::SearchButtonClicked() {
   // The box's text as it stands, the hint included when it shows.
   const LocalText keyword = ToLocal(searchBox_.text());
 
-  // While the request is under way the window keeps painting, but user input waits: a click
-  // made now is handled after the reply, where events run next. Closing the window ends the
-  // request at once.
-  session_.SetProcessEventsHook([this] {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (windowClosed_) session_.Abort();
-  });
-  const SearchOutcome outcome =
-      RunSearch(session_, {.address = serviceAddress_, .keyword = keyword});
-  session_.SetProcessEventsHook(nullptr);
+  const SearchOutcome outcome = RequestResults(keyword);
   if (windowClosed_) {
     qCInfo(lcSearch) << "search abandoned: the window was closed";
     return;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <string_view>
 
 #include "core/search/search_operation.h"
@@ -53,6 +54,8 @@ class SearchController final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Runs the request while the window goes on painting and answering; user input waits.
+  SearchOutcome RequestResults(const LocalText& keyword);
   void FillResultList(std::string_view resultText, EventSlice& slice);
   void LogFailure(const SearchOutcome& outcome) const;
 
@@ -69,6 +72,8 @@ class SearchController final : public QObject {
   QString beforeFailure_;
   bool stopRequested_ = false;
   bool windowClosed_ = false;
+  // Set on the window's thread, read by the request's: the request is to end now.
+  std::atomic<bool> abandonRequest_{false};
 };
 
 }  // namespace xyx

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QProcess>
 #include <QRegularExpression>
@@ -78,9 +79,11 @@ class ResultsTest : public QObject {
   void noPlayerFoundAsksForOneAndStoresItOnce();
   void playerGetsOnePlaylistPerDoubleClick();
   void storedPathWithIconSuffixFallsBackToTheDefault();
+  void unwritablePlaylistStartsNoPlayer();
   void doubleClickWithoutARowDoesNothing();
 
   void hintFollowsTheCurrentRow();
+  void hintNeedsASelectedRow();
   void rightClickCopiesTheCurrentAddress();
   void exportWritesAddressesInDisplayOrder();
   void exportFailureLeavesNoFile();
@@ -88,6 +91,7 @@ class ResultsTest : public QObject {
   void locateStepsThroughMatchesAndWraps();
   void locateNotFoundKeepsTheSelection();
   void locateScrollsTheRowIntoView();
+  void rightPressLeavesTheFocusInTheBox();
 
  private:
   void StartService(const QByteArray& catalogue);
@@ -95,7 +99,7 @@ class ResultsTest : public QObject {
   void FillRows(std::vector<ResultRow> rows);
   void DoubleClickRow(int row);
   void RightPressSearchButton(const QString& text);
-  QString WriteFakePlayer();
+  QString WriteFakePlayer(const QString& name = QStringLiteral("player"));
   template <typename T>
   T* Find(const char* name) const {
     return window_->findChild<T*>(QString::fromUtf8(name));
@@ -116,6 +120,13 @@ class ResultsTest : public QObject {
 };
 
 void ResultsTest::init() {
+  // Each test points TMPDIR into its own directory: the next one's goes where the first was.
+  static const QByteArray original = qgetenv("TMPDIR");
+  if (original.isEmpty()) {
+    qunsetenv("TMPDIR");
+  } else {
+    qputenv("TMPDIR", original);
+  }
   dir_ = std::make_unique<QTemporaryDir>();
   QVERIFY(dir_->isValid());
   // The player's stored path and the playlists go into this test's own directories.
@@ -175,10 +186,11 @@ void ResultsTest::RightPressSearchButton(const QString& text) {
 }
 
 // A player that records its arguments and the playlist it was given, one file per run.
-QString ResultsTest::WriteFakePlayer() {
+QString ResultsTest::WriteFakePlayer(const QString& name) {
   const QString record = dir_->filePath(QStringLiteral("runs"));
   QDir().mkpath(record);
-  const QString path = dir_->filePath(QStringLiteral("player"));
+  const QString path = dir_->filePath(name);
+  QDir().mkpath(QFileInfo(path).path());
   QFile script(path);
   if (!script.open(QIODevice::WriteOnly)) return {};
   script.write(QStringLiteral("#!/bin/sh\n"
@@ -388,27 +400,74 @@ void ResultsTest::playerGetsOnePlaylistPerDoubleClick() {
 }
 
 void ResultsTest::storedPathWithIconSuffixFallsBackToTheDefault() {
-  if (!QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
-    QSKIP("the default player is a Windows program and would start through wine");
-  }
-  const QString player = WriteFakePlayer();
-  // The stored value names no file; the default path, relative here, names the fake player.
+  // The default place is looked up in the Wine prefix, where the player (a Windows program)
+  // starts through wine and is given its playlist as a Windows path. Wine and winepath are
+  // stand-ins on the PATH that record what they were given.
+  const QString prefix = dir_->filePath(QStringLiteral("wine"));
+  const QString bin = dir_->filePath(QStringLiteral("bin"));
+  const QString wine = WriteFakePlayer(QStringLiteral("bin/wine"));
+  QFile winepath(bin + QStringLiteral("/winepath"));
+  QVERIFY(winepath.open(QIODevice::WriteOnly));
+  winepath.write(
+      "#!/bin/sh\n[ \"$1\" = -w ] && printf '%s\\n' \"C:\\\\users\\\\me\\\\Temp\\\\$(basename "
+      "\"$2\")\"\n");
+  winepath.close();
+  winepath.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+  qputenv("WINEPREFIX", QFile::encodeName(prefix));
+
+  // A stored value that names no file, and a file in the working directory named like the
+  // default place: neither is a player.
   QVERIFY(WritePlayerValue(*std::make_unique<RegistryStore>(RegistryStore::ForCurrentUser()),
-                           Utf8ToLocalText(Utf8View(player.toStdString() + ",0")).str()));
+                           Utf8ToLocalText(Utf8View(wine.toStdString() + ",0")).str()));
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(dir_->path()));
   const QString defaultPath = QString::fromUtf8(kDefaultPlayerPath.data(),
                                                 static_cast<qsizetype>(kDefaultPlayerPath.size()));
-  QVERIFY(QFile::copy(player, defaultPath));
+  QVERIFY(QFile::copy(wine, defaultPath));
   FillRows({Row("a", "", "qvod://a")});
   List()->SetCurrentRow(0);
+  MessageBox::setNextAnswer(QMessageBox::Ok);
+  FileDialog::instance()->setNextFileName(QString());
+  DoubleClickRow(0);
+  QCOMPARE(MessageBox::shownCount(), 1);  // no player found
+
+  const QString inPrefix =
+      WriteFakePlayer(QStringLiteral("wine/drive_c/Program Files/QvodPlayer/QvodPlayer.exe"));
   DoubleClickRow(0);
   QDir::setCurrent(previous);
-  QCOMPARE(MessageBox::shownCount(), 0);
-  QCOMPARE(FromLocal(locator_->path()), defaultPath);
+  qputenv("PATH", path);
+  qunsetenv("WINEPREFIX");
+  QCOMPARE(MessageBox::shownCount(), 1);
+  QCOMPARE(FromLocal(locator_->path()), inPrefix);
   QCOMPARE(window_->StatusText(), kPlaying);
   const QDir runs(dir_->filePath(QStringLiteral("runs")));
   QTRY_COMPARE(runs.entryList({"*.done"}, QDir::Files).size(), 1);
+  const QStringList playlists = QDir(tmp_).entryList(QDir::Files);
+  QCOMPARE(playlists.size(), 1);
+  const QStringList args =
+      QString::fromUtf8(ReadFile(runs.filePath(runs.entryList({"*.done"}, QDir::Files)[0])))
+          .split('\n');
+  QCOMPARE(args.mid(0, 3), (QStringList{QStringLiteral("2"), inPrefix,
+                                        QStringLiteral("C:\\users\\me\\Temp\\") + playlists[0]}));
+}
+
+void ResultsTest::unwritablePlaylistStartsNoPlayer() {
+  const QString player = WriteFakePlayer();
+  QVERIFY(WritePlayerValue(*std::make_unique<RegistryStore>(RegistryStore::ForCurrentUser()),
+                           Utf8ToLocalText(Utf8View(player.toStdString())).str()));
+  const QString missing = dir_->filePath(QStringLiteral("no-such-dir"));
+  qputenv("TMPDIR", QFile::encodeName(missing));
+  FillRows({Row("a", "", "qvod://a")});
+  List()->SetCurrentRow(0);
+  DoubleClickRow(0);
+  qputenv("TMPDIR", QFile::encodeName(tmp_));
+  QCOMPARE(window_->StatusText(),
+           QStringLiteral("无法写入播放列表：临时目录不存在（") + missing + QStringLiteral("）"));
+  QTest::qWait(200);
+  QCOMPARE(QDir(dir_->filePath(QStringLiteral("runs"))).entryList(QDir::Files).size(), 0);
+  QCOMPARE(MessageBox::shownCount(), 0);
 }
 
 void ResultsTest::doubleClickWithoutARowDoesNothing() {
@@ -428,6 +487,24 @@ void ResultsTest::hintFollowsTheCurrentRow() {
   QTest::keyClick(list, Qt::Key_Up);
   QTest::keyClick(list, Qt::Key_Up);
   QCOMPARE(window_->StatusText(), kHintPrefix + "qvod://a");
+}
+
+void ResultsTest::hintNeedsASelectedRow() {
+  FillRows({Row("a", "", "qvod://a"), Row("b", "", "qvod://b")});
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  const QString status = window_->StatusText();
+  // Tabbing in puts the focus on the first row without selecting it: no current row.
+  Edit()->setFocus();
+  QTest::keyClick(Edit(), Qt::Key_Tab);
+  QVERIFY(List()->hasFocus());
+  QVERIFY(List()->currentIndex().isValid());
+  QCOMPARE(List()->CurrentRow(), -1);
+  QCOMPARE(window_->StatusText(), status);
+  // Once a row is selected it is the current row.
+  QTest::keyClick(List(), Qt::Key_Down);
+  QCOMPARE(List()->CurrentRow(), 1);
+  QCOMPARE(window_->StatusText(), kHintPrefix + "qvod://b");
 }
 
 void ResultsTest::rightClickCopiesTheCurrentAddress() {
@@ -551,6 +628,27 @@ void ResultsTest::locateScrollsTheRowIntoView() {
   const QRect shown = list->visualRect(Model()->index(250, 0));
   QVERIFY(list->viewport()->rect().contains(shown));
   QCOMPARE(window_->StatusText(), kHintPrefix + "qvod://250");
+}
+
+void ResultsTest::rightPressLeavesTheFocusInTheBox() {
+  FillRows({Row("a", "", "qvod://a"), Row("b", "", "qvod://b"), Row("c", "", "qvod://c")});
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  List()->SetCurrentRow(0);
+  // The user clears the box: it has the focus, no hint.
+  Edit()->setFocus();
+  QVERIFY(Edit()->hasFocus());
+  QVERIFY(Edit()->text().isEmpty());
+  QTest::mousePress(Button(), Qt::RightButton);
+  QTest::mouseRelease(Button(), Qt::RightButton);
+  // The empty box was the pattern, not the hint: the next row is current.
+  QCOMPARE(List()->CurrentRow(), 1);
+  QVERIFY(List()->hasFocus());
+  // A left press still takes the focus.
+  Edit()->setFocus();
+  QTest::mousePress(Button(), Qt::LeftButton);
+  QVERIFY(Button()->hasFocus());
+  QTest::mouseRelease(Button(), Qt::LeftButton, {}, QPoint(-5, -5));  // released outside: no click
 }
 
 }  // namespace xyx

@@ -325,8 +325,17 @@ void SearchTest::hintTextIsSentAsTheKeyword() {
 void SearchTest::closingTheWindowDuringTheRequestEndsTheSearch() {
   SlowServer server(Reply(10), 10000);
   PointAt(server.Address());
-  QTimer::singleShot(200, window_.get(), [&] { window_->close(); });
+  // The close comes from the window system (the title bar's close button), which holds it
+  // among the user's input; it must not wait for the reply.
+  QElapsedTimer sinceClose;
+  QTimer::singleShot(200, window_.get(), [&] {
+    sinceClose.start();
+    QWindowSystemInterface::handleCloseEvent(window_->windowHandle());
+  });
   Search(QStringLiteral("film"));
+  QVERIFY(sinceClose.isValid());
+  QVERIFY2(sinceClose.elapsed() < 5000, "the search waited for the reply");
+  QVERIFY(!window_->isVisible());
   // The request was abandoned, not waited out: no response ever arrived.
   QCOMPARE(session_->GetStatus(), 0);
   // Nothing ran after the window was gone: no rows, no final title.

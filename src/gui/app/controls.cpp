@@ -9,12 +9,18 @@
 
 namespace xyx {
 
+SearchButton::SearchButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+  // Qt gives the focus for a click of any button; the left press takes it here instead.
+  setFocusPolicy(Qt::TabFocus);
+}
+
 void SearchButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     emit rightPressed();
     event->accept();
     return;
   }
+  if (event->button() == Qt::LeftButton) setFocus(Qt::MouseFocusReason);
   QPushButton::mousePressEvent(event);
 }
 

@@ -12,12 +12,14 @@
 
 namespace xyx {
 
-// The search button: a push button that also reports a right-button press.
+// The search button: a push button that also reports a right-button press. Only a left press
+// takes the keyboard focus: a right press locates within the results by the search box's text,
+// which must stay as the user left it (taking the focus would bring back the box's hint).
 class SearchButton : public QPushButton {
   Q_OBJECT
 
  public:
-  using QPushButton::QPushButton;
+  explicit SearchButton(const QString& text, QWidget* parent = nullptr);
 
  signals:
   void rightPressed();

@@ -176,7 +176,6 @@ void MainWindow::CreateSearchRow() {
   searchButton_->setObjectName(QStringLiteral("按钮搜索"));
   searchButton_->setGeometry(9, 97, 159, 32);
   searchButton_->setFont(SongFont(21, true));
-  searchButton_->setFocusPolicy(Qt::StrongFocus);
 
   searchEdit_ = new SearchEdit(this);
   searchEdit_->setObjectName(QStringLiteral("编辑框搜索"));
@@ -254,6 +253,8 @@ void MainWindow::BindEvents() {
   connect(searchButton_, &SearchButton::rightPressed, results_,
           &ResultListController::LocateInResults);
   connect(resultList_->selectionModel(), &QItemSelectionModel::currentRowChanged, results_,
+          &ResultListController::CurrentRowChanged);
+  connect(resultList_->selectionModel(), &QItemSelectionModel::selectionChanged, results_,
           &ResultListController::CurrentRowChanged);
   connect(resultList_->header(), &QHeaderView::sectionClicked, results_,
           &ResultListController::ColumnHeaderClicked);

@@ -30,10 +30,17 @@ void ResultListController::ColumnHeaderClicked(int column) {
   sortAscendingNext_ = sortAscendingNext_ == 0 ? 1 : 0;
 }
 
-void ResultListController::CurrentRowChanged(const QModelIndex& current) {
-  if (!current.isValid()) return;
+void ResultListController::CurrentRowChanged() {
+  // The current row is the first selected one. The focus may rest on a row that is not selected
+  // (tabbing into the list puts it on the first row): then there is none. A click moves the
+  // focus first and selects afterwards, so both changes lead here, and a row is announced once.
+  const int row = view_.CurrentRow();
+  const QModelIndex current = row < 0 ? QModelIndex() : model_.index(row, 0);
+  if (current == hintedRow_) return;
+  hintedRow_ = current;
+  if (row < 0) return;
   status_.SetStatusText(QStringLiteral("右击可复制该资源地址：") +
-                        model_.CellText(current.row(), ResultListModel::Address));
+                        model_.CellText(row, ResultListModel::Address));
 }
 
 void ResultListController::ListRightClicked() {

@@ -6,12 +6,12 @@
 // two file dialogs, the player locator and the program launcher.
 
 #include <QObject>
+#include <QPersistentModelIndex>
 #include <QString>
 
 #include "core/text/typed_text.h"
 
 class QLineEdit;
-class QModelIndex;
 
 namespace xyx {
 
@@ -34,8 +34,9 @@ class ResultListController final : public QObject {
   // The click on a column header: sorts by that column in the direction of
   // sortAscendingNext(), which flips on every click, sorted or not.
   void ColumnHeaderClicked(int column);
-  // A row became current (an invalid index: none did).
-  void CurrentRowChanged(const QModelIndex& current);
+  // The focus or the selection moved: shows the current row's address when another row has
+  // become current.
+  void CurrentRowChanged();
   // The right-click on the list: the current row's address to the clipboard.
   void ListRightClicked();
   // The double-click on the list: plays the current row, if there is one.
@@ -72,6 +73,9 @@ class ResultListController final : public QObject {
   PlayerLocator& locator_;
   ProgramLauncher& launcher_;
   int sortAscendingNext_ = 0;
+  // The row whose address the status line was last given; it follows the row through a sort
+  // and is gone with the rows.
+  QPersistentModelIndex hintedRow_;
 };
 
 }  // namespace xyx

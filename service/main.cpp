@@ -23,9 +23,6 @@
 #include "stop_signals.h"
 #include "xiyingxia_version.h"
 
-#ifndef XIYINGXIA_DEMO_CATALOGUE
-#define XIYINGXIA_DEMO_CATALOGUE "data/demo-catalogue.tsv"
-#endif
 #ifndef XIYINGXIA_DATA_FROM_BIN
 #define XIYINGXIA_DATA_FROM_BIN "../share/xiyingxia"
 #endif
@@ -57,13 +54,16 @@ void FitOpenFileLimit(Limits& limits) {
 // The demo catalogue: installed beside the program's data, else in the source tree that built it.
 std::string DemoCatalogue() {
   const std::string directory = xyx::ExecutableDirectory();
-  if (!directory.empty()) {
-    const std::filesystem::path installed =
-        std::filesystem::path(directory) / XIYINGXIA_DATA_FROM_BIN / "demo-catalogue.tsv";
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(installed, ec)) return installed.lexically_normal();
+  const std::filesystem::path installed =
+      std::filesystem::path(directory.empty() ? "." : directory) / XIYINGXIA_DATA_FROM_BIN /
+      "demo-catalogue.tsv";
+#ifdef XIYINGXIA_DEMO_CATALOGUE
+  std::error_code ec;
+  if (directory.empty() || !std::filesystem::is_regular_file(installed, ec)) {
+    return XIYINGXIA_DEMO_CATALOGUE;
   }
-  return XIYINGXIA_DEMO_CATALOGUE;
+#endif
+  return installed.lexically_normal();
 }
 
 int Serve(const ServiceOptions& options, const std::string& db, StopSignals& signals) {

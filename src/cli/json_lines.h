@@ -15,7 +15,7 @@ void AppendJsonString(std::string& out, std::string_view text);
 
 struct JsonRow {
   std::string_view name{};  // UTF-8, as the fields below
-  std::int64_t size = 0;  // bytes
+  std::int64_t size = 0;    // bytes
   std::string_view sizeText{};
   std::string_view actor{};
   std::string_view hash{};

@@ -1,22 +1,43 @@
 // Result text is outside input: any bytes must give records or skipped lines.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
+#include "core/search/return_element.h"
 #include "core/search/search_operation.h"
 #include "core/search/size_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
-  // The general text-between cut and the result text the search takes must agree.
+  // Where the exact marker is, the general text-between cut and the result text the search
+  // takes must agree.
+  constexpr std::string_view kMarker = "<return xsi:type=\"xsd:string\">";
   long long position = 0;
-  const xyx::Text cut =
-      xyx::CutBetween(input, "<return xsi:type=\"xsd:string\">", "</return>", 0, 0, position);
-  if (xyx::ExtractResultText(xyx::LocalView(input)) != cut) std::abort();
+  const xyx::Text cut = xyx::CutBetween(input, kMarker, "</return>", 0, 0, position);
   if (xyx::ResultTextView(input).has_value() != (position != 0)) std::abort();
+  const auto resultText = xyx::ResultText(input);
+  if (xyx::FindText(input, kMarker) != xyx::npos) {
+    if (resultText.has_value() != (position != 0) || (resultText && *resultText != cut)) {
+      std::abort();
+    }
+  } else if (resultText != xyx::ReturnElementText(input)) {
+    std::abort();
+  }
+  if (xyx::ExtractResultText(xyx::LocalView(input)) != resultText.value_or(xyx::Text())) {
+    std::abort();
+  }
+  // Any text without markup, put in a toolkit's return element, comes back unchanged.
+  std::string plain(input);
+  std::erase(plain, '<');
+  if (xyx::IsCharStart(plain, 0, plain.size())) {
+    const auto wrapped = xyx::ReturnElementText(
+        "<?xml version=\"1.0\"?><s:Body><tns:return a='>'>" + plain + "</tns:return></s:Body>");
+    if (wrapped != plain) std::abort();
+  }
   // A fault's text is read from the same replies.
   if (const auto fault = xyx::SoapFaultString(input); fault && fault->size() > input.size()) {
     std::abort();

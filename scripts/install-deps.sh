@@ -12,6 +12,8 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick wrk hyperfine curl python3
+  python3-zeep python3-spyne
+  scdoc librsvg2-bin dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/search/protocol.h"
+#include "core/text/local_text.h"
 #include "server.h"
 #include "soap.h"
 
@@ -66,9 +67,24 @@ std::string_view Reason(int status) {
   }
 }
 
-std::string Fault(int status, std::string reason) {
-  return FaultResponse(
-      {status, status >= 500 ? "SOAP-ENV:Server" : "SOAP-ENV:Client", std::move(reason)});
+// The fault of a request refused before it was read as a SOAP call (404, 405, 408, 413, 431).
+std::string Fault(std::string reason) {
+  return FaultResponse({true, std::move(reason)});
+}
+
+// "?wsdl" in any letter case asks for the service's description.
+bool AsksForWsdl(std::string_view target) {
+  const std::size_t question = target.find('?');
+  return question != std::string_view::npos && AsciiLower(target.substr(question + 1)) == "wsdl";
+}
+
+// A call in SOAP 1.2 is told by its envelope's namespace or its media type.
+bool IsSoap12MediaType(std::string_view contentType) {
+  constexpr std::string_view kSoap12 = "application/soap+xml";
+  return contentType.size() >= kSoap12.size() &&
+         AsciiLower(contentType.substr(0, kSoap12.size())) == kSoap12 &&
+         (contentType.size() == kSoap12.size() || contentType[kSoap12.size()] == ';' ||
+          contentType[kSoap12.size()] == ' ');
 }
 
 std::string Seconds(std::chrono::milliseconds ms) {
@@ -118,6 +134,7 @@ void Connection::BeginRequest(bool first) {
   bodyBytes_ = 0;
   chunked_ = false;
   streaming_ = false;
+  soap_ = SoapVersion::k11;
   if (!first && !received_ && (server_.stopping() || closeAfterReply_)) {
     Close();
     return;
@@ -219,16 +236,22 @@ void Connection::Dispatch() {
   path = path.substr(0, path.find('?'));
   const http::verb verb = request.verb();
   if (path == kServicePath) {
+    if ((verb == http::verb::get || verb == http::verb::head) && AsksForWsdl(request.target())) {
+      Reply(200, kXml, WsdlDocument("http://" + OwnHost(request.host()) + std::string(path)));
+      return;
+    }
     if (verb != http::verb::post) {
       server_.log().Detail(client_ + ": 405 for " + LogSafe(request.RequestLine()));
-      Reply(405, kXml, Fault(405, "the search call is a POST"), "Allow: POST\r\n");
+      Reply(405, kXml, Fault("the search call is a POST"), "Allow: POST\r\n");
       return;
     }
     SearchCall call = ParseSearchCall(request.body());
+    soap_ = call.version;
+    if (IsSoap12MediaType(request.contentType())) soap_ = SoapVersion::k12;
     if (call.fault) {
-      server_.log().Detail(client_ + ": " + std::to_string(call.fault->status) + " for " +
-                           call.fault->reason);
-      Reply(call.fault->status, kXml, FaultResponse(*call.fault));
+      const int status = FaultStatus(*call.fault, soap_);
+      server_.log().Detail(client_ + ": " + std::to_string(status) + " for " + call.fault->reason);
+      Reply(status, SoapContentType(soap_), FaultResponse(*call.fault, soap_));
       return;
     }
     Search(std::move(*call.keyword));
@@ -241,7 +264,7 @@ void Connection::Dispatch() {
     Reply(200, "text/plain; charset=utf-8", std::to_string(server_.entries()) + "\n");
   } else {
     server_.log().Detail(client_ + ": 404 for " + LogSafe(request.RequestLine()));
-    Reply(404, kXml, Fault(404, "no such service path"));
+    Reply(404, kXml, Fault("no such service path"));
   }
 }
 
@@ -258,17 +281,17 @@ void Connection::RequestPage() {
   const bool urgent = first && std::chrono::steady_clock::now() - lastSearch_ >= kQuietBeforeUrgent;
   server_.pool().Post(
       [self = shared_from_this(), keyword = keyword_, after = afterId_, remaining = remaining_,
-       first](Catalogue* catalogue) {
+       first, soap = soap_](Catalogue* catalogue) {
         SearchPage result;
         if (!catalogue) {
           result.noCatalogue = true;
         } else {
-          if (first) result.text = SearchResponseHead();
+          if (first) result.text = SearchResponseHead(soap);
           result.page = catalogue->AppendLines(keyword, after, remaining, kPageBytes, result.text);
           if (result.page.state == Page::kFailed) {
             result.error = catalogue->Error();
           } else if (result.page.state == Page::kDone) {
-            result.text += SearchResponseTail();
+            result.text += SearchResponseTail(soap);
           }
         }
         asio::post(self->socket_.get_executor(), [self, result = std::move(result)]() mutable {
@@ -289,7 +312,8 @@ void Connection::OnPage(SearchPage result) {
       Close();
     } else {
       keepAlive_ = false;
-      Reply(500, kXml, Fault(500, "the catalogue cannot be read"));
+      const SoapFault fault{false, "the catalogue cannot be read"};
+      Reply(FaultStatus(fault, soap_), SoapContentType(soap_), FaultResponse(fault, soap_));
     }
     return;
   }
@@ -297,7 +321,7 @@ void Connection::OnPage(SearchPage result) {
   afterId_ = result.page.lastId;
   const bool done = result.page.state == Page::kDone;
   if (!streaming_ && done) {
-    Reply(200, kXml, std::move(result.text));
+    Reply(200, SoapContentType(soap_), std::move(result.text));
     return;
   }
   if (!streaming_) {
@@ -306,7 +330,8 @@ void Connection::OnPage(SearchPage result) {
     // An HTTP/1.0 client knows no chunks: its reply ends with the connection.
     chunked_ = reader_->version() == 11;
     if (!chunked_) keepAlive_ = false;
-    outHead_ = Head(200, kXml, chunked_ ? "Transfer-Encoding: chunked\r\n" : "", {});
+    outHead_ =
+        Head(200, SoapContentType(soap_), chunked_ ? "Transfer-Encoding: chunked\r\n" : "", {});
   } else {
     outHead_.clear();
   }
@@ -324,6 +349,21 @@ void Connection::OnPage(SearchPage result) {
   }
   streaming_ = !done;
   Write(done);
+}
+
+std::string Connection::OwnHost(std::string_view hostField) const {
+  if (IsValidHost(hostField)) return std::string(hostField);
+  // Without a usable Host field: the address this connection reached.
+  boost::system::error_code ec;
+  const auto local = socket_.local_endpoint(ec);
+  if (ec) return "127.0.0.1";
+  std::string address = local.address().to_string();
+  // A zone in a URL is written "%25zone".
+  if (const std::size_t zone = address.find('%'); zone != std::string::npos) {
+    address.insert(zone + 1, "25");
+  }
+  return (local.address().is_v6() ? "[" + address + "]" : address) + ":" +
+         std::to_string(local.port());
 }
 
 std::string Connection::Head(int status, std::string_view contentType, std::string_view length,
@@ -365,7 +405,7 @@ void Connection::Reject(int status, const std::string& cause) {
   keepAlive_ = false;
   boost::system::error_code ignored;
   socket_.cancel(ignored);
-  Reply(status, kXml, Fault(status, cause));
+  Reply(status, kXml, Fault(cause));
 }
 
 void Connection::Write(bool last) {

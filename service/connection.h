@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "request_reader.h"
+#include "soap.h"
 
 namespace xyx::service {
 
@@ -49,6 +50,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Reply(int status, std::string_view contentType, std::string body,
              std::string_view extraHeaders = {});
   void Reject(int status, const std::string& cause);
+  // The host of the service's own address: the request's Host field when it is a valid host.
+  std::string OwnHost(std::string_view hostField) const;
   std::string Head(int status, std::string_view contentType, std::string_view length,
                    std::string_view extraHeaders) const;
   void Write(bool last);
@@ -88,6 +91,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool chunked_ = false;    // the search reply goes out in pieces
   bool streaming_ = false;  // more pieces of the search reply follow
   std::string keyword_;
+  SoapVersion soap_ = SoapVersion::k11;  // the envelope of the call being answered
   long long afterId_ = 0;
   long long remaining_ = 0;
   std::size_t drained_ = 0;

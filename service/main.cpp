@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "catalogue.h"
+#include "core/platform/environment.h"
 #include "core/platform/temp_file.h"
 #include "log.h"
 #include "options.h"
@@ -19,9 +21,10 @@
 #include "search_pool.h"
 #include "server.h"
 #include "stop_signals.h"
+#include "xiyingxia_version.h"
 
-#ifndef XIYINGXIA_DEMO_CATALOGUE
-#define XIYINGXIA_DEMO_CATALOGUE "data/demo-catalogue.tsv"
+#ifndef XIYINGXIA_DATA_FROM_BIN
+#define XIYINGXIA_DATA_FROM_BIN "../share/xiyingxia"
 #endif
 
 namespace {
@@ -46,6 +49,21 @@ void FitOpenFileLimit(Limits& limits) {
               << " open files allowed: serving at most " << limits.maxConnections
               << " connections\n";
   }
+}
+
+// The demo catalogue: installed beside the program's data, else in the source tree that built it.
+std::string DemoCatalogue() {
+  const std::string directory = xyx::ExecutableDirectory();
+  const std::filesystem::path installed =
+      std::filesystem::path(directory.empty() ? "." : directory) / XIYINGXIA_DATA_FROM_BIN /
+      "demo-catalogue.tsv";
+#ifdef XIYINGXIA_DEMO_CATALOGUE
+  std::error_code ec;
+  if (directory.empty() || !std::filesystem::is_regular_file(installed, ec)) {
+    return XIYINGXIA_DEMO_CATALOGUE;
+  }
+#endif
+  return installed.lexically_normal();
 }
 
 int Serve(const ServiceOptions& options, const std::string& db, StopSignals& signals) {
@@ -91,6 +109,9 @@ int main(int argc, char** argv) {
     case OptionsResult::kHelp:
       std::cout << UsageText();
       return 0;
+    case OptionsResult::kVersion:
+      std::cout << "xiyingxia-service " << XIYINGXIA_VERSION << "\n";
+      return 0;
     case OptionsResult::kUsageError:
       std::cerr << "xiyingxia-service: " << error << "\n" << UsageText();
       return 1;
@@ -109,7 +130,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     db = (privateDirectory->path() / "catalogue.sqlite").string();
-    if (import.empty()) import = XIYINGXIA_DEMO_CATALOGUE;
+    if (import.empty()) import = DemoCatalogue();
   }
   if (!import.empty()) {
     const long long rows = ImportCatalogue(db, import, error, &signals.requested());

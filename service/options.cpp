@@ -15,6 +15,7 @@ constexpr std::string_view kUsage =
     "                         [--max-header-bytes N] [--max-header-fields N]\n"
     "                         [--max-body-bytes N] [--max-connections N]\n"
     "                         [--search-threads N]\n"
+    "       xiyingxia-service --help | --version\n"
     "Without --db the catalogue is built from the demo catalogue (or from --import) in a\n"
     "private temporary directory that is removed at exit. --build-only needs --db.\n";
 
@@ -51,6 +52,7 @@ OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& op
   for (int i = 1; i < argc; ++i) {
     const std::string_view opt = argv[i];
     if (opt == "--help" || opt == "-h") return OptionsResult::kHelp;
+    if (opt == "--version") return OptionsResult::kVersion;
     if (opt == "--build-only" || opt == "--access-log" || opt == "--verbose") {
       (opt == "--build-only"   ? options.buildOnly
        : opt == "--access-log" ? options.accessLog

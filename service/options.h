@@ -32,7 +32,7 @@ struct ServiceOptions {
   Limits limits;
 };
 
-enum class OptionsResult { kRun, kHelp, kUsageError };
+enum class OptionsResult { kRun, kHelp, kVersion, kUsageError };
 
 // Reads the command line into `options`; a usage error sets `error`.
 OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& options,

@@ -72,6 +72,11 @@ void RequestReader::on_field_impl(http::field name, boost::beast::string_view,
   }
   if (name == http::field::expect) {
     expectContinue_ = boost::beast::iequals(value, "100-continue");
+  } else if (name == http::field::host) {
+    hostRepeated_ = hostRepeated_ || !host_.empty();
+    host_.assign(value.data(), value.size());
+  } else if (name == http::field::content_type) {
+    contentType_.assign(value.data(), value.size());
   }
 }
 

@@ -27,6 +27,9 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
   std::string_view target() const { return target_; }
   int version() const { return version_; }  // 10 or 11
   bool expectContinue() const { return expectContinue_; }
+  // The Host and Content-Type fields as sent (empty when absent; Host also when repeated).
+  std::string_view host() const { return hostRepeated_ ? std::string_view() : host_; }
+  std::string_view contentType() const { return contentType_; }
   const std::string& body() const { return body_; }
   // "METHOD target HTTP/x.y", empty before the request line is read.
   std::string RequestLine() const;
@@ -57,6 +60,9 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
   std::string target_;
   int version_ = 11;
   bool expectContinue_ = false;
+  std::string host_;
+  bool hostRepeated_ = false;
+  std::string contentType_;
   std::string body_;
 };
 

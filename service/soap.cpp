@@ -9,6 +9,7 @@ namespace xyx::service {
 
 namespace {
 
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 constexpr std::string_view kEnvelopeOpen =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
     "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
@@ -29,6 +30,23 @@ constexpr std::string_view kResponseHead =
     "<return xsi:type=\"xsd:string\">";
 constexpr std::string_view kResponseTail =
     "</return></NS1:searchResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+
+// The same in SOAP 1.2's envelope.
+constexpr std::string_view kEnvelope12Open =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+    "<env:Body>";
+constexpr std::string_view kEnvelope12Close = "</env:Body></env:Envelope>";
+constexpr std::string_view kResponse12Head =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+    "<env:Body>"
+    "<NS1:searchResponse xmlns:NS1=\"urn:yxServiceIntf-IyxService\">"
+    "<return xsi:type=\"xsd:string\">";
+constexpr std::string_view kResponse12Tail =
+    "</return></NS1:searchResponse></env:Body></env:Envelope>";
 
 // XML-escapes a field into `out`; "|" and line ends become character references so that a
 // field can never split a line or a record. One pass appending in place: a long reply escapes
@@ -114,6 +132,7 @@ class CallReader {
   }
 
   bool sawEnvelope = false;
+  bool soap12 = false;  // the root element is in SOAP 1.2's envelope namespace
   std::optional<std::string> keyword;
 
  private:
@@ -158,6 +177,11 @@ class CallReader {
     const std::string_view name = xml_.substr(nameStart, i - nameStart);
     if (name.empty()) return false;
     bool selfClosing = false;
+    const bool root = !closing && stack_.empty();
+    // The root's namespace is declared on the root itself.
+    const std::size_t colon = name.find(':');
+    const std::string rootDeclaration =
+        colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(name.substr(0, colon));
     // Attributes: name="value" or name='value', separated by blanks.
     for (;;) {
       while (i < xml_.size() &&
@@ -177,6 +201,7 @@ class CallReader {
       if (closing) return false;
       const std::size_t attrStart = i;
       while (i < xml_.size() && IsNameChar(xml_[i])) ++i;
+      const std::string_view attrName = xml_.substr(attrStart, i - attrStart);
       if (i == attrStart || i >= xml_.size() || xml_[i] != '=') return false;
       ++i;
       if (i >= xml_.size() || (xml_[i] != '"' && xml_[i] != '\'')) return false;
@@ -184,7 +209,12 @@ class CallReader {
       const std::size_t end = xml_.find(quote, i);
       if (end == std::string_view::npos) return false;
       const std::string_view value = xml_.substr(i, end - i);
-      if (value.find('<') != std::string_view::npos || !ResolveXmlText(value)) return false;
+      if (value.find('<') != std::string_view::npos) return false;
+      const auto resolved = ResolveXmlText(value);
+      if (!resolved) return false;
+      if (root && attrName == rootDeclaration) {
+        soap12 = *resolved == kSoap12EnvelopeNamespace;
+      }
       i = end + 1;
     }
     pos_ = i;
@@ -289,20 +319,31 @@ SearchCall ParseSearchCall(std::string_view body) {
     body.remove_prefix(kByteOrderMark.size());
   }
   if (body.find('<') == std::string_view::npos) {
-    call.fault = SoapFault{400, "SOAP-ENV:Client", "no SOAP envelope in the request"};
+    call.fault = SoapFault{true, "no SOAP envelope in the request"};
     return call;
   }
   CallReader reader(body);
-  if (!reader.Read()) {
-    call.fault = SoapFault{400, "SOAP-ENV:Client", "the request is not well-formed XML"};
+  const bool read = reader.Read();
+  call.version = reader.soap12 ? SoapVersion::k12 : SoapVersion::k11;
+  if (!read) {
+    call.fault = SoapFault{true, "the request is not well-formed XML"};
   } else if (!reader.sawEnvelope) {
-    call.fault = SoapFault{400, "SOAP-ENV:Client", "no SOAP envelope in the request"};
+    call.fault = SoapFault{true, "no SOAP envelope in the request"};
   } else if (!reader.keyword) {
-    call.fault = SoapFault{400, "SOAP-ENV:Client", "the search call has no SKeyWord"};
+    call.fault = SoapFault{true, "the search call has no SKeyWord"};
   } else {
     call.keyword = std::move(reader.keyword);
   }
   return call;
+}
+
+int FaultStatus(const SoapFault& fault, SoapVersion version) {
+  return version == SoapVersion::k12 && fault.byClient ? 400 : 500;
+}
+
+std::string_view SoapContentType(SoapVersion version) {
+  return version == SoapVersion::k12 ? "application/soap+xml; charset=utf-8"
+                                     : "text/xml; charset=utf-8";
 }
 
 std::string EscapeField(std::string_view text) {
@@ -311,11 +352,11 @@ std::string EscapeField(std::string_view text) {
   return out;
 }
 
-std::string_view SearchResponseHead() {
-  return kResponseHead;
+std::string_view SearchResponseHead(SoapVersion version) {
+  return version == SoapVersion::k12 ? kResponse12Head : kResponseHead;
 }
-std::string_view SearchResponseTail() {
-  return kResponseTail;
+std::string_view SearchResponseTail(SoapVersion version) {
+  return version == SoapVersion::k12 ? kResponse12Tail : kResponseTail;
 }
 
 void AppendResultLine(std::string& out, long long size, std::string_view hash,
@@ -334,19 +375,128 @@ void AppendResultLine(std::string& out, long long size, std::string_view hash,
   out += '\n';
 }
 
-std::string SearchResponse(const std::vector<CatalogueEntry>& entries) {
-  std::string out(kResponseHead);
+std::string SearchResponse(const std::vector<CatalogueEntry>& entries, SoapVersion version) {
+  std::string out(SearchResponseHead(version));
   for (const auto& e : entries) AppendResultLine(out, e.size, e.hash, e.actor, e.extra, e.name);
-  out += kResponseTail;
+  out += SearchResponseTail(version);
   return out;
 }
 
-std::string FaultResponse(const SoapFault& fault) {
+std::string FaultResponse(const SoapFault& fault, SoapVersion version) {
+  const std::string reason = XmlEscapeUtf8(fault.reason, true);
+  if (version == SoapVersion::k12) {
+    std::string out(kEnvelope12Open);
+    out += "<env:Fault><env:Code><env:Value>";
+    out += fault.byClient ? "env:Sender" : "env:Receiver";
+    out += "</env:Value></env:Code><env:Reason><env:Text xml:lang=\"en\">" + reason +
+           "</env:Text></env:Reason></env:Fault>";
+    out += kEnvelope12Close;
+    return out;
+  }
   std::string out(kEnvelopeOpen);
-  out += "<SOAP-ENV:Fault><faultcode>" + XmlEscapeUtf8(fault.code, true) +
-         "</faultcode><faultstring>" + XmlEscapeUtf8(fault.reason, true) +
-         "</faultstring></SOAP-ENV:Fault>";
+  out += "<SOAP-ENV:Fault><faultcode>";
+  out += fault.byClient ? "SOAP-ENV:Client" : "SOAP-ENV:Server";
+  out += "</faultcode><faultstring>" + reason + "</faultstring></SOAP-ENV:Fault>";
   out += kEnvelopeClose;
+  return out;
+}
+
+bool IsValidHost(std::string_view host) {
+  std::string_view port;
+  if (!host.empty() && host[0] == '[') {
+    const std::size_t close = host.find(']');
+    if (close == std::string_view::npos || close < 3) return false;
+    for (char c : host.substr(1, close - 1)) {
+      const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+      if (!hex && c != ':' && c != '.') return false;
+    }
+    const std::string_view rest = host.substr(close + 1);
+    if (!rest.empty() && rest[0] != ':') return false;
+    port = rest.empty() ? rest : rest.substr(1);
+    if (!rest.empty() && port.empty()) return false;
+  } else {
+    const std::size_t colon = host.find(':');
+    const std::string_view name = host.substr(0, colon);
+    if (name.empty() || name.size() > 253) return false;
+    for (char c : name) {
+      const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (!alnum && c != '-' && c != '.' && c != '_') return false;
+    }
+    if (colon != std::string_view::npos) {
+      port = host.substr(colon + 1);
+      if (port.empty()) return false;
+    }
+  }
+  if (port.empty()) return true;
+  if (port.size() > 5) return false;
+  unsigned value = 0;
+  for (char c : port) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value <= 65535;
+}
+
+// One binding of the search operation, in SOAP 1.1 (prefix "soap") or SOAP 1.2 ("soap12").
+void AppendWsdlBinding(std::string& out, std::string_view name, std::string_view prefix) {
+  const std::string p(prefix);
+  out += "  <binding name=\"" + std::string(name) + "\" type=\"tns:IyxService\">\n";
+  out +=
+      "    <" + p + ":binding style=\"rpc\" transport=\"http://schemas.xmlsoap.org/soap/http\"/>\n";
+  out += "    <operation name=\"search\">\n";
+  out += "      <" + p +
+         ":operation soapAction=\"urn:yxServiceIntf-IyxService#search\" style=\"rpc\"/>\n";
+  for (const char* way : {"input", "output"}) {
+    out += "      <" + std::string(way) + "><" + p +
+           ":body use=\"literal\" namespace=\"urn:yxServiceIntf-IyxService\"/></" + way + ">\n";
+  }
+  out += "    </operation>\n  </binding>\n";
+}
+
+std::string WsdlDocument(std::string_view address) {
+  std::string out(kDeclaration);
+  out +=
+      "<definitions name=\"IyxServiceService\" targetNamespace=\"urn:yxServiceIntf-IyxService\"\n"
+      "    xmlns=\"http://schemas.xmlsoap.org/wsdl/\"\n"
+      "    xmlns:tns=\"urn:yxServiceIntf-IyxService\"\n"
+      "    xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\"\n"
+      "    xmlns:soap12=\"http://schemas.xmlsoap.org/wsdl/soap12/\"\n"
+      "    xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
+      "  <documentation>search(SKeyWord, uName, uPass) returns the resources whose name or actor "
+      "holds SKeyWord; uName and uPass are not checked. The result string holds one resource per "
+      "line, each line ending in LF: size|hash|actor|extra|name, five fields separated by "
+      "\"|\", the size in bytes. A \"|\" inside a field is written in the reply as the character "
+      "reference &amp;#124; and a line break as &amp;#10; or &amp;#13;, so a caller splits each "
+      "line at \"|\" before it resolves the references in each field. A toolkit that resolves "
+      "them while it reads the reply gives a string in which such a \"|\" looks like a "
+      "separator: to tell them apart, read the raw text of the return element. The service "
+      "keeps names as they were imported, \"|\" included. Faults are SOAP faults with HTTP "
+      "status 500; a SOAP 1.2 call is answered in SOAP 1.2, and its own faults (env:Sender) "
+      "with 400 as SOAP 1.2 has it.</documentation>\n"
+      "  <message name=\"searchRequest\">\n"
+      "    <part name=\"SKeyWord\" type=\"xsd:string\"/>\n"
+      "    <part name=\"uName\" type=\"xsd:string\"/>\n"
+      "    <part name=\"uPass\" type=\"xsd:string\"/>\n"
+      "  </message>\n"
+      "  <message name=\"searchResponse\">\n"
+      "    <part name=\"return\" type=\"xsd:string\"/>\n"
+      "  </message>\n"
+      "  <portType name=\"IyxService\">\n"
+      "    <operation name=\"search\">\n"
+      "      <input message=\"tns:searchRequest\"/>\n"
+      "      <output message=\"tns:searchResponse\"/>\n"
+      "    </operation>\n"
+      "  </portType>\n";
+  AppendWsdlBinding(out, "IyxServiceBinding", "soap");
+  AppendWsdlBinding(out, "IyxServiceSoap12Binding", "soap12");
+  const std::string location = XmlEscapeUtf8(address, true);
+  // The SOAP 1.1 port first: toolkits take the first port unless told otherwise.
+  out += "  <service name=\"IyxServiceService\">\n";
+  out += "    <port name=\"IyxServicePort\" binding=\"tns:IyxServiceBinding\">\n";
+  out += "      <soap:address location=\"" + location + "\"/>\n    </port>\n";
+  out += "    <port name=\"IyxServiceSoap12Port\" binding=\"tns:IyxServiceSoap12Binding\">\n";
+  out += "      <soap12:address location=\"" + location + "\"/>\n    </port>\n";
+  out += "  </service>\n</definitions>\n";
   return out;
 }
 

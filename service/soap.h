@@ -17,17 +17,33 @@ struct CatalogueEntry {
   std::string name;
 };
 
+enum class SoapVersion { k11, k12 };
+
+inline constexpr std::string_view kSoap12EnvelopeNamespace =
+    "http://www.w3.org/2003/05/soap-envelope";
+
+// A fault: the request's (Client in SOAP 1.1, Sender in SOAP 1.2) or the service's own
+// (Server, Receiver).
 struct SoapFault {
-  int status;        // HTTP status to answer with
-  std::string code;  // "SOAP-ENV:Client" or "SOAP-ENV:Server"
+  bool byClient = true;
   std::string reason;
 };
 
+// The HTTP status of a fault: 500 in SOAP 1.1; in SOAP 1.2 400 for the request's fault and 500
+// for the service's.
+int FaultStatus(const SoapFault& fault, SoapVersion version);
+
+// "text/xml" for SOAP 1.1, "application/soap+xml" for SOAP 1.2, both in UTF-8.
+std::string_view SoapContentType(SoapVersion version);
+
 // The SKeyWord of a search call (UTF-8, references resolved), or the fault to answer. A UTF-8
-// byte-order mark before the XML declaration is allowed.
+// byte-order mark before the XML declaration is allowed. `version` is SOAP 1.2 when the root
+// element is in the SOAP 1.2 envelope namespace, also when the call is faulty after its root
+// start tag.
 struct SearchCall {
   std::optional<std::string> keyword;
   std::optional<SoapFault> fault;
+  SoapVersion version = SoapVersion::k11;
 };
 SearchCall ParseSearchCall(std::string_view body);
 
@@ -39,14 +55,23 @@ std::optional<std::string> ResolveXmlText(std::string_view text);
 // that a field can never split a line or a record.
 std::string EscapeField(std::string_view text);
 
-std::string SearchResponse(const std::vector<CatalogueEntry>& entries);
+std::string SearchResponse(const std::vector<CatalogueEntry>& entries,
+                           SoapVersion version = SoapVersion::k11);
 
 // The search reply in pieces, so that a long one can be written while its rows are still
 // being read: the head, one result line per entry, the tail.
-std::string_view SearchResponseHead();
+std::string_view SearchResponseHead(SoapVersion version);
 void AppendResultLine(std::string& out, long long size, std::string_view hash,
                       std::string_view actor, std::string_view extra, std::string_view name);
-std::string_view SearchResponseTail();
-std::string FaultResponse(const SoapFault& fault);
+std::string_view SearchResponseTail(SoapVersion version);
+std::string FaultResponse(const SoapFault& fault, SoapVersion version = SoapVersion::k11);
+
+// Whether an HTTP Host header is a host name, an IPv4 address or an IPv6 address in
+// brackets, with an optional port: only such a host goes into the service's own address.
+bool IsValidHost(std::string_view host);
+
+// The service's description for toolkits (WSDL 1.1, rpc style, SOAP 1.1 binding), with
+// `address` (the service's URL) as its endpoint.
+std::string WsdlDocument(std::string_view address);
 
 }  // namespace xyx::service

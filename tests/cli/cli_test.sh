@@ -2,9 +2,9 @@
 # Runs xiyingxia-cli against a real xiyingxia-service on an ephemeral port.
 # Then against a fake service (fake_service.py beside this script) for the replies the reference
 # service never sends.
-#   cli_test.sh CLI SERVICE CATALOGUE
+#   cli_test.sh CLI SERVICE CATALOGUE VERSION
 set -euo pipefail
-cli="$1" service="$2" catalogue="$3"
+cli="$1" service="$2" catalogue="$3" version="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 fake=""
@@ -61,6 +61,45 @@ run export search 基顿 --service "$host" --export "$work/table.txt/list.txt"
 check "export failure exits 3" test "$(cat "$work/export.rc")" -eq 3
 check "export failure writes nothing on stdout" test ! -s "$work/export.out"
 
+# One object per row, each line valid JSON, the same rows as the TSV.
+"$cli" search 基顿 --json --service "$host" > "$work/rows.json"
+check "json has one line per row" test "$(wc -l < "$work/rows.json")" -eq 25
+check "json lines are JSON with the row's fields" python3 -c '
+import json, sys
+rows = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+tsv = [line.rstrip("\n").split("\t") for line in open(sys.argv[2], encoding="utf-8")]
+assert all(set(r) == {"name", "size", "size_text", "actor", "hash", "address"} for r in rows)
+assert [[r["name"], r["size_text"], r["actor"], r["address"]] for r in rows] == tsv
+assert all(r["address"] == "qvod://%d|%s|%s|" % (r["size"], r["hash"], r["name"]) for r in rows)
+' "$work/rows.json" "$work/rows.tsv"
+"$cli" search 基顿 --tsv --limit 3 --service "$host" > "$work/limited.tsv"
+check "--limit prints at most N rows" diff "$work/limited.tsv" <(head -n 3 "$work/rows.tsv")
+"$cli" search --limit 3 --service "$host" -- 基顿 > "$work/limited.txt"
+check "--limit keeps the count of every row" grep -qx '已找到 25 条快播资源' "$work/limited.txt"
+check "--limit shows N rows in the table" test "$(wc -l < "$work/limited.txt")" -eq 5
+LC_ALL=C LANG=C "$cli" search 基顿 --tsv --service "$host" > "$work/c-locale.tsv"
+check "UTF-8 whatever the locale" cmp -s "$work/c-locale.tsv" "$work/rows.tsv"
+
+# --help and --version on stdout with status 0; usage errors give the usage on stderr and 1.
+run help --help
+check "--help exits 0" test "$(cat "$work/help.rc")" -eq 0
+check "--help lists every option and the exit codes" bash -c "for w in --json --tsv --limit \
+  --timeout --export --service --verbose --help --version 'Exit status' ' 3 '; do
+    grep -q -- \"\$w\" '$work/help.out' || exit 1; done"
+run searchhelp search --help
+check "search --help exits 0" test "$(cat "$work/searchhelp.rc")" -eq 0
+run version --version
+check "--version" test "$(cat "$work/version.out")" = "xiyingxia-cli $version"
+for args in "search" "search a b" "search x --limit" "search x --limit -1" "search x --limit z" \
+            "search x --timeout 0" "search x --timeout" "search x --json --tsv" "search x -j" \
+            "find x" "search x --service"; do
+  # shellcheck disable=SC2086
+  run usage2 $args
+  check "'$args' exits 1" test "$(cat "$work/usage2.rc")" -eq 1
+  check "'$args' gives the usage on stderr" grep -q '^usage: xiyingxia-cli' "$work/usage2.err"
+  check "'$args' writes nothing on stdout" test ! -s "$work/usage2.out"
+done
+
 python3 "$here/fake_service.py" > "$work/fake.out" &
 fake=$!
 for _ in $(seq 100); do grep -q listening "$work/fake.out" 2>/dev/null && break; sleep 0.1; done
@@ -71,6 +110,13 @@ run fault search fault --service "$fakehost"
 failed fault "xiyingxia-cli: search failed: the search service reported an error: catalogue busy [2J"
 run html search html --service "$fakehost"
 failed html "xiyingxia-cli: search failed: the reply holds no search results (it is not a search service's reply)"
+# --timeout bounds a search that stalls.
+start=$SECONDS
+run slow search slow --timeout 1 --service "$fakehost"
+check "--timeout ends the search" test $((SECONDS - start)) -lt 5
+check "--timeout fails with 2" test "$(cat "$work/slow.rc")" -eq 2
+check "--timeout says so" grep -q 'xiyingxia-cli: search failed: ' "$work/slow.err"
+
 run empty search empty --service "$fakehost"
 check "an empty result exits 0" test "$(cat "$work/empty.rc")" -eq 0
 check "an empty result is a count of 0" grep -qx '已找到 0 条快播资源' "$work/empty.out"
@@ -88,6 +134,18 @@ check "tsv has no control characters but its own" test "$(controls "$work/contro
 check "tsv keeps one line per row" test "$(wc -l < "$work/controls-tsv.out")" -eq 2
 check "tsv has four fields" awk -F'\t' 'NF != 4 { exit 1 }' "$work/controls-tsv.out"
 check "tsv turns line breaks and tabs into spaces" grep -qx $'two lines\t2 KB\tx\tqvod://2048|HASH2|two lines|' "$work/controls-tsv.out"
+
+# Whatever the bytes, --json stays JSON, control characters escaped.
+run controls-json search controls --json --service "$fakehost"
+check "json exits 0" test "$(cat "$work/controls-json.rc")" -eq 0
+check "json keeps one line per row" test "$(wc -l < "$work/controls-json.out")" -eq 2
+check "json has no control characters but line ends" test "$(controls "$work/controls-json.out" '\n')" -eq 0
+check "json escapes them" python3 -c '
+import json, sys
+rows = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+assert rows[0]["name"] == "evil\x1b]52;c;Zm9v\x07name\x7f", rows[0]
+assert rows[1]["name"] == "two\rlines", rows[1]
+' "$work/controls-json.out"
 
 echo "$passed passed, $fail failed"
 [ "$fail" -eq 0 ]

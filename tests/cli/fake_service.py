@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """A search service that answers by the keyword, for the replies the reference service never
-sends: a SOAP fault with HTTP 500, an HTML page, control characters in the result lines.
+sends: a SOAP fault with HTTP 500, an HTML page, control characters in the result lines, no
+answer for a long time.
 Prints "listening on 127.0.0.1:PORT" once it serves."""
 
 import http.server
 import re
 import sys
+import time
 
 HEAD = '<?xml version="1.0" encoding="UTF-8"?><SOAP-ENV:Envelope><SOAP-ENV:Body>'
 TAIL = "</SOAP-ENV:Body></SOAP-ENV:Envelope>"
@@ -26,6 +28,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", 0))).decode("utf-8")
         match = re.search(r"<SKeyWord[^>]*>(.*?)</SKeyWord>", body)
+        if match and match.group(1) == "slow":
+            time.sleep(10)  # longer than the client's time limit
+            return
         status, reply = REPLIES.get(match.group(1) if match else "", REPLIES["html"])
         data = reply.encode("utf-8")
         self.send_response(status)
@@ -38,7 +43,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
-server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
 print("listening on 127.0.0.1:%d" % server.server_address[1], flush=True)
 try:
     server.serve_forever()

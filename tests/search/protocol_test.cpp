@@ -81,7 +81,7 @@ TEST(Protocol, ExtractResultTextTakesFirstReturnElement) {
   const std::string head = "<return xsi:type=\"xsd:string\">";
   auto extract = [](const std::string& reply) { return ExtractResultText(LocalView(reply)); };
   EXPECT_EQ(extract("<x>" + head + "one</return>" + head + "two</return>"), "one");
-  EXPECT_EQ(extract("<return>one</return>"), "");
+  EXPECT_EQ(extract("<return>one</return>"), "one");  // a toolkit's element
   EXPECT_EQ(extract(head + "no tail"), "");
   EXPECT_EQ(extract(""), "");
   // The view tells an empty result text from none at all.

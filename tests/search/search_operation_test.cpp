@@ -72,6 +72,16 @@ TEST_F(SearchOperationTest, AGoodReplyGivesItsResultText) {
   EXPECT_EQ(outcome.resultText, "1|A|a|0|one\n");
   EXPECT_NE(lastBody_.find(">film</SKeyWord>"), std::string::npos);
 
+  // A standard toolkit's reply: a prefixed element without a type.
+  answer_ = [](httplib::Response& res) {
+    res.set_content(Envelope("<tns:searchResponse xmlns:tns=\"urn:yxServiceIntf-IyxService\">"
+                             "<tns:return>1|A|a|0|one\n</tns:return></tns:searchResponse>"),
+                    "text/xml; charset=utf-8");
+  };
+  outcome = Search(Address());
+  ASSERT_TRUE(outcome.ok()) << outcome.detail;
+  EXPECT_EQ(outcome.resultText, "1|A|a|0|one\n");
+
   // An empty result is a search that found nothing, not a failure.
   answer_ = [](httplib::Response& res) {
     res.set_content(Envelope(kReturnHead + "</return>"), "text/xml");
@@ -119,7 +129,7 @@ TEST_F(SearchOperationTest, AnswersThatAreNoSearchResultsSayWhatTheyAre) {
       {"error with a result", 503, Envelope(kReturnHead + "1|A|a|0|x\n</return>"),
        SearchFailure::HttpStatus, "503 Service Unavailable"},
       {"no return element", 200, "<html>a portal page</html>", SearchFailure::NotASearchReply, ""},
-      {"return element without its type", 200, Envelope("<return>1|A|a|0|x</return>"),
+      {"return element not closed", 200, Envelope("<tns:return>1|A|a|0|x"),
        SearchFailure::NotASearchReply, ""},
       {"SOAP fault", 500,
        Envelope("<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode>"

@@ -88,8 +88,8 @@ TEST_F(ServerTest, BadRequestsGetSoapFaults) {
   Row rows[] = {
       {client.Get(path), 405},
       {client.Post("/other", BuildSearchRequest(LocalView("x")).str(), "text/xml"), 404},
-      {client.Post(path, "", "text/xml"), 400},
-      {client.Post(path, "<Envelope><Body>", "text/xml"), 400},
+      {client.Post(path, "", "text/xml"), 500},
+      {client.Post(path, "<Envelope><Body>", "text/xml"), 500},
       {client.Post(path, std::string(1024 * 1024 + 1, 'x'), "text/xml"), 413},
   };
   for (auto& r : rows) {
@@ -102,6 +102,79 @@ TEST_F(ServerTest, BadRequestsGetSoapFaults) {
   const auto ok = again.Post(path, BuildSearchRequest(LocalView("")).str(), "text/xml");
   ASSERT_TRUE(ok);
   EXPECT_EQ(Records(ok->body).size(), 4u);
+}
+
+TEST_F(ServerTest, PublishesItsWsdlWithAnAddressFromASafeHost) {
+  Start();
+  const std::string path(kServicePath);
+  const std::string own = "http://127.0.0.1:" + std::to_string(service_.port()) + path;
+  struct Row {
+    std::string request;
+    std::string location;  // empty: no WSDL
+  };
+  const Row rows[] = {
+      {"GET " + path + "?wsdl HTTP/1.1\r\nHost: example.org:81\r\n",
+       "http://example.org:81" + path},
+      {"GET " + path + "?WsDl HTTP/1.1\r\nHost: [::1]:9\r\n", "http://[::1]:9" + path},
+      // A Host that is no host gives way to the address the connection reached.
+      {"GET " + path + "?wsdl HTTP/1.1\r\nHost: a\"/><x y=\"\r\n", own},
+      {"GET " + path + "?wsdl HTTP/1.1\r\nHost: a\r\nHost: b\r\n", own},
+      {"GET " + path + "?wsdl HTTP/1.0\r\n", own},
+      {"GET " + path + "?wsdlx HTTP/1.1\r\nHost: a\r\n", ""},
+      {"GET " + path + " HTTP/1.1\r\nHost: a\r\n", ""},
+      {"GET /other?wsdl HTTP/1.1\r\nHost: a\r\n", ""},
+  };
+  for (const Row& row : rows) {
+    RawClient raw(service_.port());
+    ASSERT_TRUE(raw.Send(row.request + "Connection: close\r\n\r\n"));
+    const std::string reply = raw.ReceiveUntilClosed(5s);
+    if (row.location.empty()) {
+      EXPECT_NE(StatusOf(reply), 200) << row.request;
+      continue;
+    }
+    EXPECT_EQ(StatusOf(reply), 200) << row.request;
+    EXPECT_NE(reply.find("Content-Type: text/xml; charset=utf-8\r\n"), std::string::npos);
+    EXPECT_NE(reply.find("<soap:address location=\"" + row.location + "\"/>"), std::string::npos)
+        << row.request << reply;
+    EXPECT_NE(reply.find("<part name=\"return\" type=\"xsd:string\"/>"), std::string::npos);
+  }
+}
+
+TEST_F(ServerTest, Soap12CallsAreAnsweredInSoap12) {
+  Start();
+  auto client = Client();
+  const std::string path(kServicePath);
+  const std::string call12 =
+      "<?xml version=\"1.0\"?><env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+      "<env:Body><m:search xmlns:m=\"urn:yxServiceIntf-IyxService\"><SKeyWord>metropolis</SKeyWord>"
+      "<uName/><uPass/></m:search></env:Body></env:Envelope>";
+  struct Row {
+    std::string body;
+    std::string contentType;
+    int status;
+    std::string holds;
+  };
+  const Row rows[] = {
+      {call12, "application/soap+xml; charset=utf-8", 200, "<env:Body><NS1:searchResponse"},
+      {call12, "text/xml", 200, "<env:Body><NS1:searchResponse"},
+      // The media type alone says SOAP 1.2, for faults too.
+      {"not xml", "application/soap+xml", 400, "<env:Value>env:Sender</env:Value>"},
+      {call12.substr(0, 120), "text/xml", 400, "<env:Value>env:Sender</env:Value>"},
+      {BuildSearchRequest(LocalView("metropolis")).str(), "text/xml", 200,
+       "<SOAP-ENV:Body><NS1:searchResponse"},
+  };
+  for (const Row& row : rows) {
+    const auto res = client.Post(path, row.body, row.contentType);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, row.status) << row.body;
+    const bool soap12 = row.holds.starts_with("<env:");
+    EXPECT_EQ(res->get_header_value("Content-Type"),
+              soap12 ? "application/soap+xml; charset=utf-8" : "text/xml; charset=utf-8");
+    EXPECT_NE(res->body.find(row.holds), std::string::npos) << res->body;
+    if (row.status == 200) {
+      EXPECT_EQ(Records(res->body).size(), 1u) << res->body;
+    }
+  }
 }
 
 TEST_F(ServerTest, SixteenClientsAtOnceAllGetCompleteAnswers) {

@@ -49,9 +49,82 @@ TEST(Soap, BadCallsGiveClientFaults) {
   for (const auto& bad : rows) {
     const SearchCall call = ParseSearchCall(bad);
     ASSERT_TRUE(call.fault) << bad;
-    EXPECT_EQ(call.fault->status, 400);
+    EXPECT_TRUE(call.fault->byClient);
+    EXPECT_EQ(FaultStatus(*call.fault, call.version), 500);
     EXPECT_FALSE(call.keyword);
   }
+}
+
+TEST(Soap, TellsSoap12ByTheRootsNamespace) {
+  const std::string ns12 = "http://www.w3.org/2003/05/soap-envelope";
+  const std::string call = "<Body><search><SKeyWord>x</SKeyWord></search></Body>";
+  const std::pair<std::string, SoapVersion> rows[] = {
+      {BuildSearchRequest(LocalView("x")).str(), SoapVersion::k11},
+      {"<env:Envelope xmlns:env=\"" + ns12 +
+           "\"><env:Body><search><SKeyWord>x</SKeyWord></search>"
+           "</env:Body></env:Envelope>",
+       SoapVersion::k12},
+      {"<Envelope xmlns='" + ns12 + "'>" + call + "</Envelope>", SoapVersion::k12},
+      // The namespace of the root's own prefix counts, not any other declaration.
+      {"<a:Envelope xmlns:a=\"urn:x\" xmlns:b=\"" + ns12 + "\">" + call + "</a:Envelope>",
+       SoapVersion::k11},
+      // Known from the root start tag even when the call is faulty after it.
+      {"<s:Envelope xmlns:s=\"" + ns12 + "\"><s:Body>", SoapVersion::k12},
+  };
+  for (const auto& [body, version] : rows) {
+    EXPECT_EQ(ParseSearchCall(body).version, version) << body;
+  }
+  EXPECT_EQ(*ParseSearchCall(rows[1].first).keyword, "x");
+  EXPECT_EQ(*ParseSearchCall(rows[2].first).keyword, "x");
+}
+
+TEST(Soap, FaultsInBothEnvelopes) {
+  const SoapFault client{true, "a<b"};
+  const SoapFault server{false, "catalogue"};
+  EXPECT_EQ(FaultStatus(client, SoapVersion::k11), 500);
+  EXPECT_EQ(FaultStatus(server, SoapVersion::k11), 500);
+  EXPECT_EQ(FaultStatus(client, SoapVersion::k12), 400);
+  EXPECT_EQ(FaultStatus(server, SoapVersion::k12), 500);
+  const std::string f11 = FaultResponse(client);
+  EXPECT_NE(f11.find("<faultcode>SOAP-ENV:Client</faultcode><faultstring>a&lt;b</faultstring>"),
+            std::string::npos);
+  EXPECT_NE(FaultResponse(server).find("SOAP-ENV:Server"), std::string::npos);
+  const std::string f12 = FaultResponse(client, SoapVersion::k12);
+  EXPECT_NE(f12.find("xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\""), std::string::npos);
+  EXPECT_NE(f12.find("<env:Code><env:Value>env:Sender</env:Value></env:Code><env:Reason>"
+                     "<env:Text xml:lang=\"en\">a&lt;b</env:Text></env:Reason>"),
+            std::string::npos);
+  EXPECT_NE(FaultResponse(server, SoapVersion::k12).find("env:Receiver"), std::string::npos);
+  EXPECT_EQ(SoapContentType(SoapVersion::k12), "application/soap+xml; charset=utf-8");
+}
+
+TEST(Soap, OnlyAValidHostGoesIntoTheWsdl) {
+  const std::pair<std::string_view, bool> rows[] = {
+      {"127.0.0.1:8080", true},
+      {"example.org", true},
+      {"my_host-1.local:1", true},
+      {"[::1]:8080", true},
+      {"[fe80::1]", true},
+      {"", false},
+      {"a:", false},
+      {"a:65536", false},
+      {"a:123456", false},
+      {"a:8x", false},
+      {"[::1", false},
+      {"[::1]x", false},
+      {"[::1]:", false},
+      {"[]", false},
+      {"a\"><x", false},
+      {"a b", false},
+      {"a/b", false},
+      {"a@b", false},
+      {"\xE4\xB8\xAD", false},
+      {"a:1:2", false},
+      {"a%2Fb", false},
+  };
+  for (const auto& [host, valid] : rows) EXPECT_EQ(IsValidHost(host), valid) << host;
+  const std::string wsdl = WsdlDocument("http://h:1/p?a=\"&<");
+  EXPECT_NE(wsdl.find("location=\"http://h:1/p?a=&quot;&amp;&lt;\""), std::string::npos);
 }
 
 TEST(Soap, ResponseRoundTripsThroughTheClientsReading) {
@@ -68,7 +141,6 @@ TEST(Soap, ResponseRoundTripsThroughTheClientsReading) {
   // The line break survives the service's escaping as one field; the client shows it as a
   // space so the row stays one line.
   EXPECT_EQ(records[1].name, "line break");
-  EXPECT_NE(FaultResponse({400, "SOAP-ENV:Client", "a<b"}).find("a&lt;b"), std::string::npos);
 }
 
 }  // namespace

@@ -13,4 +13,8 @@ std::optional<std::string> GetEnvironment(std::string_view name);
 // The current user's home directory ($HOME); empty when unknown.
 std::string HomeDirectory();
 
+// The directory of the running program's executable; empty when unknown. Installed data is
+// found relative to it, so that an installed program works under any prefix.
+std::string ExecutableDirectory();
+
 }  // namespace xyx

@@ -36,11 +36,17 @@ Utf8Text ToUtf8Bytes(LocalView text);
 Text CutBetween(std::string_view text, std::string_view head, std::string_view tail,
                 int skipAfterHead, int trimBeforeTail, long long& position);
 
-// The content of the reply's first return element, as a view into the reply; nothing when the
-// reply has no such element.
+// The content of the reply's first return element written with the exact start marker, as a
+// view into the reply; nothing when the reply has no such element.
 std::optional<std::string_view> ResultTextView(std::string_view reply);
 
-// The content of the reply's first return element; empty when there is none.
+// The result text of a reply: when the reply holds the exact start marker, the cut between it
+// and the first "</return>" after it (nothing without that); otherwise the text of the first
+// element whose local name is "return" (see ReturnElementText), as standard SOAP toolkits write
+// it. Nothing when the reply holds neither.
+std::optional<Text> ResultText(std::string_view reply);
+
+// The result text of a reply; empty when there is none.
 LocalText ExtractResultText(LocalView reply);
 
 }  // namespace xyx

@@ -74,9 +74,9 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request) {
   const int status = session.GetStatus();
   const bool success = status >= 200 && status < 300;
   if (success) {
-    if (const auto resultText = ResultTextView(reply.view())) {
+    if (auto resultText = ResultText(reply.view())) {
       SearchOutcome found;
-      found.resultText = LocalText(*resultText);
+      found.resultText = LocalText(std::move(*resultText));
       return found;
     }
   }

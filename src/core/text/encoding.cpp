@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/text/gb18030_table.h"
 #include "core/text/iconv_converter.h"
 #include "core/text/utf8_to_gb18030.h"
 
@@ -14,14 +15,6 @@ bool IsAscii(std::string_view s) {
     if (IsLeadByte(c)) return false;
   }
   return true;
-}
-
-const std::string& Utf16Replacement() {
-  static const std::string r = [] {
-    const char16_t fffd = u'\uFFFD';
-    return std::string(reinterpret_cast<const char*>(&fffd), sizeof fffd);
-  }();
-  return r;
 }
 
 std::string_view BytesOf(std::u16string_view utf16) {
@@ -41,10 +34,7 @@ std::u16string LocalToUtf16(LocalView local) {
     out.assign(bytes.begin(), bytes.end());
     return out;
   }
-  const std::string units = CachedConverter(Charset::Utf16Host, Charset::Local)
-                                .ConvertLenient(bytes, Utf16Replacement(), 1);
-  out.resize(units.size() / 2);
-  std::memcpy(out.data(), units.data(), out.size() * 2);
+  AppendGb18030AsUtf16(bytes, out);
   return out;
 }
 
@@ -58,8 +48,9 @@ LocalText Utf16ToLocalText(std::u16string_view utf16) {
   }
   if (ascii) return LocalText(std::string(utf16.begin(), utf16.end()));
   // A lone surrogate is the only thing GB18030 cannot hold; it becomes "?".
-  return LocalText(
-      CachedConverter(Charset::Local, Charset::Utf16Host).ConvertLenient(BytesOf(utf16), "?", 2));
+  std::string local;
+  AppendUtf16AsGb18030(utf16, local);
+  return LocalText(std::move(local));
 }
 
 Utf8Text LocalToUtf8(LocalView local) {

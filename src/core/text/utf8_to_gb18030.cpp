@@ -6,70 +6,11 @@
 #include <memory>
 
 #include "core/platform/memory.h"
-#include "core/text/iconv_converter.h"
+#include "core/text/gb18030_table.h"
 
 namespace xyx {
 
 namespace {
-
-// The GB18030 bytes of every BMP code point: up to four bytes, and their count (0 when the
-// code point has no form, as for the surrogates).
-struct BmpTable {
-  std::array<std::uint32_t, 0x10000> bytes{};
-  std::array<std::uint8_t, 0x10000> length{};
-};
-
-std::size_t Gb18030CharLength(const unsigned char* p, std::size_t left) {
-  if (p[0] < 0x80) return 1;
-  if (left >= 4 && p[1] >= 0x30 && p[1] <= 0x39) return 4;
-  return 2;
-}
-
-void Store(BmpTable& t, char16_t cp, std::string_view gb) {
-  std::uint32_t packed = 0;
-  std::memcpy(&packed, gb.data(), gb.size());
-  t.bytes[cp] = packed;
-  t.length[cp] = static_cast<std::uint8_t>(gb.size());
-}
-
-std::unique_ptr<BmpTable> BuildTable() {
-  auto table = std::make_unique<BmpTable>();
-  IconvConverter converter("GB18030", "UTF-16LE");
-  // All code points in one conversion, then the output split character by character.
-  std::string units;
-  units.reserve(0x10000 * 2);
-  for (std::uint32_t cp = 0; cp < 0x10000; ++cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    units.push_back(static_cast<char>(cp & 0xFF));
-    units.push_back(static_cast<char>(cp >> 8));
-  }
-  const std::optional<std::string> all = converter.Convert(units);
-  if (all) {
-    const auto* p = reinterpret_cast<const unsigned char*>(all->data());
-    std::size_t at = 0;
-    for (std::uint32_t cp = 0; cp < 0x10000 && at < all->size(); ++cp) {
-      if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-      const std::size_t len = Gb18030CharLength(p + at, all->size() - at);
-      Store(*table, static_cast<char16_t>(cp), std::string_view(all->data() + at, len));
-      at += len;
-    }
-    return table;
-  }
-  // Some code point has no form: convert them one by one and leave those out.
-  for (std::uint32_t cp = 0; cp < 0x10000; ++cp) {
-    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    const char unit[2] = {static_cast<char>(cp & 0xFF), static_cast<char>(cp >> 8)};
-    if (auto one = converter.Convert(std::string_view(unit, 2))) {
-      Store(*table, static_cast<char16_t>(cp), *one);
-    }
-  }
-  return table;
-}
-
-const BmpTable& Table() {
-  static const std::unique_ptr<BmpTable> table = BuildTable();
-  return *table;
-}
 
 bool Continuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
@@ -78,7 +19,6 @@ bool Continuation(unsigned char c) {
 }  // namespace
 
 std::optional<std::string> Utf8ToGb18030(std::string_view utf8) {
-  const BmpTable& table = Table();
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const std::size_t n = utf8.size();
   // Written through a small buffer: sizing the output for the worst case (a two-byte UTF-8
@@ -143,10 +83,10 @@ std::optional<std::string> Utf8ToGb18030(std::string_view utf8) {
       return std::nullopt;
     }
     if (cp < 0x10000) {
-      const std::uint8_t len = table.length[cp];
-      if (len == 0) return std::nullopt;
-      std::memcpy(o + w, &table.bytes[cp], 4);  // the room is there; only `len` bytes count
-      w += len;
+      const Gb18030Form form = Gb18030Of(static_cast<char16_t>(cp));
+      if (form.length == 0) return std::nullopt;
+      std::memcpy(o + w, &form.bytes, 4);  // the room is there; only `length` bytes count
+      w += form.length;
     } else {
       // Beyond the BMP, GB18030 counts four-byte sequences linearly from 90 30 81 30.
       std::uint32_t linear = cp - 0x10000;

@@ -1,6 +1,7 @@
 #pragma once
-// UTF-8 to GB18030 through a table built once from iconv: the same bytes as iconv's
-// conversion, several times faster for Chinese text, where iconv runs a few hundred MB/s.
+// UTF-8 to GB18030 through tables that iconv fills a block at a time: the same bytes as
+// iconv's conversion, several times faster for Chinese text, where iconv runs a few hundred
+// MB/s.
 
 #include <optional>
 #include <string>

@@ -1,0 +1,239 @@
+#include "core/text/gb18030_table.h"
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+#include "core/text/iconv_converter.h"
+
+namespace xyx {
+
+namespace {
+
+// BMP code points to GB18030, 256 code points a block.
+struct EncodeBlock {
+  std::array<std::uint32_t, 256> bytes{};
+  std::array<std::uint8_t, 256> length{};
+};
+
+// Two-byte GB18030 to UTF-16, one block per lead byte (0x81 to 0xFE), indexed by the trail
+// byte less 0x40; 0 where the pair has no character.
+struct DecodeBlock {
+  std::array<char16_t, 0xFF - 0x40> units{};
+};
+
+constexpr unsigned kLeadFirst = 0x81;
+constexpr unsigned kLeadLast = 0xFE;
+
+std::atomic<const EncodeBlock*> encodeBlocks[256];
+std::atomic<const DecodeBlock*> decodeBlocks[kLeadLast - kLeadFirst + 1];
+
+// Installs a block built on this thread unless another thread was first. Blocks live for the
+// whole run.
+template <typename Block>
+const Block* Install(std::atomic<const Block*>& slot, std::unique_ptr<Block> built) {
+  const Block* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, built.get(), std::memory_order_acq_rel)) {
+    return built.release();
+  }
+  return expected;
+}
+
+std::size_t Gb18030CharLength(const unsigned char* p, std::size_t left) {
+  if (p[0] < 0x80) return 1;
+  if (left >= 4 && p[1] >= 0x30 && p[1] <= 0x39) return 4;
+  return 2;
+}
+
+void Store(EncodeBlock& block, unsigned low, std::string_view gb) {
+  std::uint32_t packed = 0;
+  std::memcpy(&packed, gb.data(), gb.size());
+  block.bytes[low] = packed;
+  block.length[low] = static_cast<std::uint8_t>(gb.size());
+}
+
+const EncodeBlock* BuildEncodeBlock(unsigned high) {
+  auto block = std::make_unique<EncodeBlock>();
+  const unsigned first = high << 8;
+  if (first < 0xD800 || first > 0xDFFF) {
+    IconvConverter& converter = CachedConverter(Charset::Local, Charset::Utf16Le);
+    std::string units;
+    units.reserve(512);
+    for (unsigned low = 0; low < 256; ++low) {
+      units.push_back(static_cast<char>(low));
+      units.push_back(static_cast<char>(high));
+    }
+    if (const std::optional<std::string> all = converter.Convert(units)) {
+      const auto* p = reinterpret_cast<const unsigned char*>(all->data());
+      std::size_t at = 0;
+      for (unsigned low = 0; low < 256 && at < all->size(); ++low) {
+        const std::size_t len = Gb18030CharLength(p + at, all->size() - at);
+        Store(*block, low, std::string_view(all->data() + at, len));
+        at += len;
+      }
+    } else {
+      // Some code point has no form: one by one, leaving those out.
+      for (unsigned low = 0; low < 256; ++low) {
+        const char unit[2] = {static_cast<char>(low), static_cast<char>(high)};
+        if (auto one = converter.Convert(std::string_view(unit, 2))) Store(*block, low, *one);
+      }
+    }
+  }
+  return Install(encodeBlocks[high], std::move(block));
+}
+
+const DecodeBlock* BuildDecodeBlock(unsigned lead) {
+  auto block = std::make_unique<DecodeBlock>();
+  IconvConverter& converter = CachedConverter(Charset::Utf16Le, Charset::Local);
+  const auto decodeOne = [&](unsigned trail) -> char16_t {
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    const std::optional<std::string> unit = converter.Convert(std::string_view(pair, 2));
+    if (!unit || unit->size() != 2) return 0;
+    return static_cast<char16_t>(static_cast<unsigned char>((*unit)[0]) |
+                                 (static_cast<unsigned char>((*unit)[1]) << 8));
+  };
+  std::string pairs;
+  for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+    if (trail == 0x7F) continue;
+    pairs.push_back(static_cast<char>(lead));
+    pairs.push_back(static_cast<char>(trail));
+  }
+  const std::optional<std::string> all = converter.Convert(pairs);
+  if (all && all->size() == pairs.size()) {
+    std::size_t at = 0;
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail, at += 2) {
+      if (trail == 0x7F) {
+        at -= 2;
+        continue;
+      }
+      block->units[trail - 0x40] =
+          static_cast<char16_t>(static_cast<unsigned char>((*all)[at]) |
+                                (static_cast<unsigned char>((*all)[at + 1]) << 8));
+    }
+  } else {
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail != 0x7F) block->units[trail - 0x40] = decodeOne(trail);
+    }
+  }
+  return Install(decodeBlocks[lead - kLeadFirst], std::move(block));
+}
+
+char16_t DecodeTwoByte(unsigned lead, unsigned trail) {
+  const DecodeBlock* block = decodeBlocks[lead - kLeadFirst].load(std::memory_order_acquire);
+  if (block == nullptr) block = BuildDecodeBlock(lead);
+  return block->units[trail - 0x40];
+}
+
+bool IsDigit(unsigned char c) {
+  return c >= 0x30 && c <= 0x39;
+}
+
+bool IsLead(unsigned char c) {
+  return c >= kLeadFirst && c <= kLeadLast;
+}
+
+// A four-byte sequence: beyond the BMP by arithmetic, within it by iconv (they are rare).
+// False when the bytes are not a character.
+bool DecodeFourBytes(const unsigned char* p, std::u16string& out) {
+  if (p[0] >= 0x90 && p[0] <= 0xE3) {
+    const std::uint32_t linear =
+        (((p[0] - 0x90u) * 10 + (p[1] - 0x30u)) * 126 + (p[2] - 0x81u)) * 10 + (p[3] - 0x30u);
+    if (linear > 0xFFFFF) return false;
+    out.push_back(static_cast<char16_t>(0xD800 + (linear >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (linear & 0x3FF)));
+    return true;
+  }
+  const std::optional<std::string> units =
+      CachedConverter(Charset::Utf16Le, Charset::Local)
+          .Convert(std::string_view(reinterpret_cast<const char*>(p), 4));
+  if (!units || units->empty() || units->size() % 2 != 0) return false;
+  for (std::size_t at = 0; at < units->size(); at += 2) {
+    out.push_back(static_cast<char16_t>(static_cast<unsigned char>((*units)[at]) |
+                                        (static_cast<unsigned char>((*units)[at + 1]) << 8)));
+  }
+  return true;
+}
+
+}  // namespace
+
+Gb18030Form Gb18030Of(char16_t codePoint) {
+  const unsigned high = codePoint >> 8;
+  const EncodeBlock* block = encodeBlocks[high].load(std::memory_order_acquire);
+  if (block == nullptr) block = BuildEncodeBlock(high);
+  const unsigned low = codePoint & 0xFF;
+  return {block->bytes[low], block->length[low]};
+}
+
+void AppendGb18030AsUtf16(std::string_view local, std::u16string& out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(local.data());
+  const std::size_t n = local.size();
+  out.reserve(out.size() + n);
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    if (IsLead(c) && i + 1 < n) {
+      const unsigned char t = p[i + 1];
+      if (t >= 0x40 && t <= 0xFE && t != 0x7F) {
+        const char16_t unit = DecodeTwoByte(c, t);
+        if (unit != 0) {
+          out.push_back(unit);
+          i += 2;
+          continue;
+        }
+      } else if (IsDigit(t) && i + 3 < n && IsLead(p[i + 2]) && IsDigit(p[i + 3]) &&
+                 DecodeFourBytes(p + i, out)) {
+        i += 4;
+        continue;
+      }
+    }
+    out.push_back(u'\uFFFD');
+    ++i;
+  }
+}
+
+void AppendUtf16AsGb18030(std::u16string_view utf16, std::string& out) {
+  out.reserve(out.size() + utf16.size() * 2);
+  const std::size_t n = utf16.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t u = utf16[i];
+    if (u < 0x80) {
+      out.push_back(static_cast<char>(u));
+      continue;
+    }
+    if (u >= 0xD800 && u <= 0xDFFF) {
+      if (u <= 0xDBFF && i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+        // Beyond the BMP, GB18030 counts four-byte sequences linearly from 90 30 81 30.
+        std::uint32_t linear = ((u - 0xD800u) << 10) + (utf16[i + 1] - 0xDC00u);
+        char bytes[4];
+        bytes[3] = static_cast<char>(0x30 + linear % 10);
+        linear /= 10;
+        bytes[2] = static_cast<char>(0x81 + linear % 126);
+        linear /= 126;
+        bytes[1] = static_cast<char>(0x30 + linear % 10);
+        linear /= 10;
+        bytes[0] = static_cast<char>(0x90 + linear);
+        out.append(bytes, 4);
+        ++i;
+      } else {
+        out.push_back('?');
+      }
+      continue;
+    }
+    const Gb18030Form form = Gb18030Of(u);
+    if (form.length == 0) {
+      out.push_back('?');
+      continue;
+    }
+    char bytes[4];
+    std::memcpy(bytes, &form.bytes, 4);
+    out.append(bytes, form.length);
+  }
+}
+
+}  // namespace xyx

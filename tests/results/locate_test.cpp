@@ -21,12 +21,12 @@ class FakeRows : public LocateRows {
     ++countReads;
     return static_cast<int>(rows_.size());
   }
-  Text CellText(int row, int column) override {
+  std::u16string_view CellText(int row, int column) override {
     read.push_back({row, column});
     if (row < 0 || row >= static_cast<int>(rows_.size())) return {};
-    return Utf8ToLocalText(
-               Utf8View(rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]))
-        .str();
+    cell_ = LocalToUtf16(Utf8ToLocalText(
+        Utf8View(rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])));
+    return cell_;
   }
   void RowMissed() override { ++missed; }
 
@@ -37,6 +37,7 @@ class FakeRows : public LocateRows {
  private:
   std::vector<std::array<const char*, 4>> rows_;
   int current_;
+  std::u16string cell_;
 };
 
 const std::vector<std::array<const char*, 4>> kRows = {

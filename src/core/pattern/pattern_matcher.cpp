@@ -28,6 +28,10 @@ int PatternMatcher::FindMatches(std::string_view subject) {
   return engine_.FindMatches(subject);
 }
 
+int PatternMatcher::FindMatches(std::u16string_view subject) {
+  return engine_.FindMatches(subject);
+}
+
 Text PatternMatcher::ReplaceMatches(std::string_view subject, std::string_view replacement) {
   return engine_.ReplaceMatches(subject, replacement);
 }

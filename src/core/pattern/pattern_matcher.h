@@ -23,6 +23,9 @@ class PatternMatcher {
   Text MatchText(int matchIndex) const;
   Text SubMatchText(int matchIndex, int subIndex) const;
   int FindMatches(std::string_view subject);
+  // The same for text already in UTF-16: no conversion, and no allocation once the engine's
+  // buffers have grown to the longest subject.
+  int FindMatches(std::u16string_view subject);
   Text ReplaceMatches(std::string_view subject, std::string_view replacement = {});
   bool SetPattern(std::string_view pattern, bool ignoreCase = true, bool multiline = true,
                   bool global = true);

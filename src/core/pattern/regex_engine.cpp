@@ -42,10 +42,17 @@ int RegexEngine::FindMatches(std::string_view subject) {
     matches_.reset();
     return 0;
   }
-  const std::u16string wide = TextToVariant(subject);
+  return FindMatches(std::u16string_view(TextToVariant(subject)));
+}
+
+int RegexEngine::FindMatches(std::u16string_view subject) {
+  if (!regExp_) {
+    matches_.reset();
+    return 0;
+  }
   // Refill the kept collection in place unless a copy of this engine still reads it.
   if (!matches_ || matches_.use_count() != 1) matches_ = std::make_shared<MatchCollection>();
-  regExp_->ExecuteInto(wide, *matches_);
+  regExp_->ExecuteInto(subject, *matches_);
   return matches_->Count();
 }
 

@@ -27,6 +27,7 @@ class RegexEngine {
   bool SetPattern(std::string_view pattern, bool caseSensitive = false, bool singleLine = false,
                   bool firstMatchOnly = false);
   int FindMatches(std::string_view subject);
+  int FindMatches(std::u16string_view subject);
   int SetPatternAndFind(std::string_view pattern, std::string_view subject,
                         bool caseSensitive = false, bool singleLine = false,
                         bool firstMatchOnly = false);

@@ -1,5 +1,8 @@
 #include "core/pattern/regexp_object.h"
 
+#include <cstdint>
+#include <cstring>
+
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -41,9 +44,24 @@ std::size_t ValidPrefix(std::u16string_view s) {
 // PCRE2 in UTF mode must never see a lone surrogate. Each one becomes U+FFFD, one code unit
 // for one, so every offset found in the copy is an offset into the original as well.
 std::u16string_view Sanitized(std::u16string_view s, std::u16string& buffer) {
-  // Most text has no surrogate at all; this branch-free test is cheap for it.
+  // Most text has no surrogate at all: four units at a time, a lane of 0xD800 to 0xDFFF
+  // becomes a zero lane after the mask and the xor, and the borrow of a zero lane shows.
   bool anySurrogate = false;
-  for (const char16_t u : s) anySurrogate |= (u & 0xF800) == 0xD800;
+  std::size_t i = 0;
+  constexpr std::uint64_t kMask = 0xF800F800F800F800ULL;
+  constexpr std::uint64_t kSurrogate = 0xD800D800D800D800ULL;
+  constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
+  constexpr std::uint64_t kHighs = 0x8000800080008000ULL;
+  for (; i + 4 <= s.size(); i += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, sizeof word);
+    const std::uint64_t lanes = (word & kMask) ^ kSurrogate;
+    if ((lanes - kOnes) & ~lanes & kHighs) {
+      anySurrogate = true;
+      break;
+    }
+  }
+  for (; i < s.size() && !anySurrogate; ++i) anySurrogate = (s[i] & 0xF800) == 0xD800;
   if (!anySurrogate) return s;
   const std::size_t valid = ValidPrefix(s);
   if (valid == s.size()) return s;
@@ -90,6 +108,7 @@ struct RegExpObject::Pcre {
   std::unique_ptr<pcre2_code, Free> code;
   std::unique_ptr<pcre2_match_data, Free> data;  // made once per compiled pattern, then reused
   std::size_t groups = 0;
+  bool jit = false;  // the pattern is compiled to machine code
   int compileError = 0;
 };
 
@@ -201,7 +220,7 @@ bool RegExpObject::Compile() {
                                   pcre_->compileContext.get()));
   if (pcre_->code) {
     // Without JIT support (or memory for it) the interpreter runs the same pattern.
-    pcre2_jit_compile(pcre_->code.get(), PCRE2_JIT_COMPLETE);
+    pcre_->jit = pcre2_jit_compile(pcre_->code.get(), PCRE2_JIT_COMPLETE) == 0;
     pcre_->data.reset(pcre2_match_data_create_from_pattern(pcre_->code.get(), nullptr));
     std::uint32_t groups = 0;
     pcre2_pattern_info(pcre_->code.get(), PCRE2_INFO_CAPTURECOUNT, &groups);
@@ -224,8 +243,13 @@ bool RegExpObject::Scan(std::u16string_view subject, bool all, std::vector<std::
   std::size_t start = 0;
   std::uint32_t options = 0;
   while (start <= s.size()) {
-    const int rc = pcre2_match(code, AsPcre(s), s.size(), start, options | PCRE2_NO_UTF_CHECK, data,
-                               pcre_->matchContext.get());
+    // The compiled code directly when there is some (it takes no anchoring at match time): the
+    // subject is checked already.
+    const int rc = pcre_->jit && options == 0
+                       ? pcre2_jit_match(code, AsPcre(s), s.size(), start, options, data,
+                                         pcre_->matchContext.get())
+                       : pcre2_match(code, AsPcre(s), s.size(), start, options | PCRE2_NO_UTF_CHECK,
+                                     data, pcre_->matchContext.get());
     if (rc == PCRE2_ERROR_NOMATCH) {
       if (options == 0) return true;
       // No non-empty match where the last empty one was: move on by one character.
@@ -270,7 +294,12 @@ void RegExpObject::ExecuteInto(std::u16string_view subject, MatchCollection& out
     out.Clear();
     return;
   }
-  out.subject_.assign(subject);
+  // The matches are read from a copy of the subject; without any, there is nothing to read.
+  if (out.offsets_.empty()) {
+    out.subject_.clear();
+  } else {
+    out.subject_.assign(subject);
+  }
 }
 
 RegexVariant RegExpObject::Replace(std::u16string_view subject, std::u16string_view replacement) {

@@ -3,6 +3,7 @@
 // the current row, the first row whose name (column 0) or actor (column 2) the matcher finds
 // its pattern in. The current row itself is never tested.
 
+#include <string>
 #include <string_view>
 
 #include "core/text/local_text.h"
@@ -17,8 +18,9 @@ class LocateRows {
   // The first selected row, -1 when none.
   virtual int CurrentRow() = 0;
   virtual int RowCount() = 0;
-  // A row that does not exist reads as the empty text.
-  virtual Text CellText(int row, int column) = 0;
+  // A cell's text in UTF-16, valid until the next call; a row that does not exist reads as
+  // the empty text. The rows are matched as they are held, without a conversion.
+  virtual std::u16string_view CellText(int row, int column) = 0;
   // Runs after every row that does not pass.
   virtual void RowMissed() = 0;
 };

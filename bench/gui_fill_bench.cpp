@@ -1,19 +1,26 @@
-// Filling the result list: a search whose reply holds 100,000 lines, from the click to the
-// final column title, with the window shown (run under Xvfb). Also the longest gap between
-// two passes of the event loop while the rows go in, and, for comparison, the naive way: one
-// row per event-loop pass with a repaint after each.
-//   xvfb-run -a build/release/bench/bench_gui_fill [lines] [naive-rows]
+// Filling the result list: searches whose replies hold 100,000 and then 1,000,000 lines, from
+// the click to the final column title, with the window shown (run under Xvfb). For each: the
+// cost per row, the longest gap between two passes of the event loop from the click to the
+// title, and the process's resident memory at the title. The replies come from a server in a
+// child process, so that only the window's memory is counted. Then, for comparison, the naive
+// way: one row per event-loop pass with a repaint after each.
+//   xvfb-run -a build/release/bench/bench_gui_fill [small] [large] [naive-rows]
 
 #include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <thread>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/results/player_locator.h"
 #include "core/search/protocol.h"
@@ -41,14 +48,59 @@ std::string Reply(int lines) {
   return body + "</return></NS1:searchResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
+// Serves, in a child process, a reply of as many lines as the keyword says, made before the
+// server answers so that making it is not timed. Returns the port.
+int StartServer(pid_t& child, std::vector<int> sizes) {
+  int ports[2];
+  if (::pipe(ports) != 0) return 0;
+  child = ::fork();
+  if (child == 0) {
+    ::close(ports[0]);
+    std::map<int, std::string> replies;
+    for (const int lines : sizes) replies[lines] = Reply(lines);
+    httplib::Server server;
+    server.Post(std::string(xyx::kServicePath), [&replies](const httplib::Request& req,
+                                                           httplib::Response& res) {
+      const std::size_t at = req.body.find("<SKeyWord xsi:type=\"xsd:string\">");
+      const int lines = at == std::string::npos ? 0 : std::atoi(req.body.c_str() + at + 32);
+      const auto reply = replies.find(lines);
+      res.set_content(reply == replies.end() ? Reply(lines) : reply->second,
+                      "text/xml; charset=utf-8");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    if (::write(ports[1], &port, sizeof port) != sizeof port) ::_exit(1);
+    server.listen_after_bind();
+    ::_exit(0);
+  }
+  ::close(ports[1]);
+  int port = 0;
+  if (::read(ports[0], &port, sizeof port) != sizeof port) port = 0;
+  ::close(ports[0]);
+  return port;
+}
+
+// A line of /proc/self/status in kB.
+long StatusKb(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field))
+      return line.mid(static_cast<qsizetype>(std::strlen(field)))
+          .trimmed()
+          .split(' ')
+          .value(0)
+          .toLong();
+  }
+  return 0;
+}
+
 // The longest time between two passes of the event loop: a zero-interval timer fires once a
 // pass, also in the nested passes that the search runs itself.
 class GapMonitor : public QObject {
  public:
   void Start() {
     clock_.start();
-    last_ = 0;
-    longest_ = 0;
+    Reset();
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, [this] {
       const qint64 now = clock_.nsecsElapsed();
@@ -76,22 +128,24 @@ class GapMonitor : public QObject {
   qint64 longest_ = 0;
 };
 
+struct Fill {
+  int rows;
+  double ms;
+  double gapMs;
+  long rssKb;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const int small = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int large = argc > 2 ? std::atoi(argv[2]) : 1000000;
+  const int naiveRows = argc > 3 ? std::atoi(argv[3]) : 2000;
+  pid_t server = 0;
+  const int port = StartServer(server, {small, large});
+  if (port == 0) return 1;
+
   QApplication app(argc, argv);
-  const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const int naiveRows = argc > 2 ? std::atoi(argv[2]) : 5000;
-
-  httplib::Server server;
-  const std::string reply = Reply(lines);
-  server.Post(std::string(xyx::kServicePath), [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(reply, "text/xml; charset=utf-8");
-  });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::yield();
-
   xyx::HttpSession session;
   xyx::PlayerLocator locator;
   xyx::MainWindow window(session, locator);
@@ -105,48 +159,53 @@ int main(int argc, char** argv) {
   QElapsedTimer settle;
   settle.start();
   while (settle.elapsed() < 500) QCoreApplication::processEvents();
+  std::printf("resident before the first search: %ld kB\n", StatusKb("VmRSS:"));
 
-  edit->setText(QStringLiteral("周星驰"));
-  // Rows of an earlier search, so that the filling starts where the list is emptied.
-  model->AppendRows({xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1}});
   GapMonitor gaps;
   gaps.rows_ = [&] { return model->rowCount(); };
   gaps.Start();
-  // The gap that counts is the one while rows go in: start measuring when the list is emptied.
-  QObject::connect(model, &QAbstractItemModel::modelReset, &gaps, [&] { gaps.Reset(); });
-  QElapsedTimer timer;
-  timer.start();
-  button->click();
-  const double searchMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-  const double longestGap = gaps.LongestMs();
+  const auto search = [&](int lines) {
+    edit->setText(QString::number(lines));
+    // Rows of an earlier search, so that the filling starts where the list is emptied.
+    model->AppendRows({xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1}});
+    gaps.Reset();
+    QElapsedTimer timer;
+    timer.start();
+    button->click();
+    const Fill fill{model->rowCount(), static_cast<double>(timer.nsecsElapsed()) / 1e6,
+                    gaps.LongestMs(), StatusKb("VmRSS:")};
+    std::printf(
+        "search of %d lines: %d rows, click to final title %.0f ms (%.3f us a row), longest "
+        "event-loop gap %.1f ms, resident %ld kB\n",
+        lines, fill.rows, fill.ms, 1000 * fill.ms / fill.rows, fill.gapMs, fill.rssKb);
+    return fill;
+  };
+  const Fill first = search(small);
+  const Fill second = search(large);
   gaps.Stop();
-  const int rows = model->rowCount();
-  std::printf(
-      "search of %d lines: %d rows, click to final title %.0f ms, longest event-loop gap "
-      "while filling %.1f ms\n",
-      lines, rows, searchMs, longestGap);
   std::printf("title: %s\n", model->ColumnTitle(0).toUtf8().constData());
+  std::printf("cost per row, %d rows / %d rows: %.2f\n", large, small,
+              (second.ms / second.rows) / (first.ms / first.rows));
+  std::printf("resident at the final title with %d rows: %ld kB (peak %ld kB)\n", second.rows,
+              second.rssKb, StatusKb("VmHWM:"));
 
   // The naive way, on fewer rows: it grows with the square of the row count.
   model->Clear();
-  std::vector<xyx::ResultRow> all;
+  QElapsedTimer timer;
+  timer.start();
   for (int i = 0; i < naiveRows; ++i) {
-    all.push_back(xyx::ResultRow{{model->CellText(i, 0), "1 KB", "actor", "qvod://"}, 0, i});
-    all.back().texts[0] = QStringLiteral("film %1").arg(i);
-  }
-  timer.restart();
-  for (auto& row : all) {
-    model->AppendRow(std::move(row));
+    model->AppendRow(
+        xyx::ResultRow{{QStringLiteral("film %1").arg(i), "1 KB", "actor", "qvod://"}, 0, i});
     list->viewport()->repaint();
     QCoreApplication::processEvents();
   }
   const double naiveMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-  std::printf("naive, %d rows one per pass with a repaint each: %.0f ms (%.3f ms a row)\n",
-              naiveRows, naiveMs, naiveMs / naiveRows);
-  std::printf("batched, %d rows: %.3f ms a row; naive / batched per row: %.0fx\n", rows,
-              searchMs / rows, (naiveMs / naiveRows) / (searchMs / rows));
+  std::printf(
+      "naive, %d rows one per pass with a repaint each: %.0f ms (%.3f ms a row); "
+      "naive / batched per row: %.0fx\n",
+      naiveRows, naiveMs, naiveMs / naiveRows, (naiveMs / naiveRows) / (second.ms / second.rows));
 
-  server.stop();
-  serving.join();
+  ::kill(server, SIGTERM);
+  ::waitpid(server, nullptr, 0);
   return 0;
 }

@@ -1,7 +1,8 @@
-// The result list's long operations on a real window holding 1,000,000 rows: sorting by size
-// and by name (pinyin collation), a locate that scans every row without a match, and the
-// export of every address. Each figure is the best of three; the sorts are compared with
-// `LC_ALL=C sort` of the same keys in the same run. Runs on the offscreen platform unless
+// The result list's long operations on a real window holding 1,000,000 rows of a search:
+// sorting by size and by name (pinyin collation), a locate that scans every row without a
+// match, and the export of every address. Each figure is the best of three; the sorts are
+// compared with `LC_ALL=C sort` of the same keys, the locate with `grep -c -i -E` of the same
+// pattern over the same cells, in the same run. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
 #include <QApplication>
@@ -18,10 +19,12 @@
 #include <vector>
 
 #include "core/results/player_locator.h"
+#include "core/search/result_text.h"
 #include "core/web/http_session.h"
 #include "gui/app/controls.h"
 #include "gui/app/main_window.h"
 #include "gui/platform/file_dialog.h"
+#include "gui/platform/local_text_qt.h"
 #include "gui/platform/message_box.h"
 #include "gui/results/result_list_controller.h"
 #include "gui/results/result_list_model.h"
@@ -40,9 +43,16 @@ const char* const kTags[] = {"HD", "hd", "BD", "1080P", "TC", "DVD", "国语", "
 const char* const kActors[] = {"周星驰", "刘德华", "梁朝伟",        "巩俐",       "章子怡",
                                "张曼玉", "Keanu",  "Brigitte Helm", "Max Schreck"};
 
-std::vector<xyx::ResultRow> MakeRows() {
+// The rows as a search reads them: records of local text.
+struct Row {
+  xyx::ResourceRecord record;
+  QString name;
+  QString actor;
+};
+
+std::vector<Row> MakeRows() {
   std::mt19937_64 rng(20261211);
-  std::vector<xyx::ResultRow> rows;
+  std::vector<Row> rows;
   rows.reserve(kRows);
   for (int i = 0; i < kRows; ++i) {
     QString name = QString::fromUtf8(kWords[rng() % std::size(kWords)]);
@@ -55,12 +65,13 @@ std::vector<xyx::ResultRow> MakeRows() {
     const auto size =
         static_cast<std::int64_t>(std::pow(10.0, static_cast<double>(rng() % 1100) / 100.0));
     const QString hash = QString::number(rng(), 16).toUpper();
-    rows.push_back(
-        xyx::ResultRow{{name, QStringLiteral("%1 B").arg(size),
-                        QString::fromUtf8(kActors[rng() % std::size(kActors)]),
-                        QStringLiteral("qvod://%1|%2|%3|").arg(size).arg(hash).arg(name)},
-                       0,
-                       size});
+    const QString actor = QString::fromUtf8(kActors[rng() % std::size(kActors)]);
+    Row row{{}, name, actor};
+    row.record.size = std::to_string(size);
+    row.record.hash = hash.toStdString();
+    row.record.actor = xyx::ToLocal(actor).str();
+    row.record.name = xyx::ToLocal(name).str();
+    rows.push_back(std::move(row));
   }
   return rows;
 }
@@ -92,12 +103,27 @@ double SortCommand(const QStringList& args, const QString& file) {
                 });
 }
 
-bool WriteColumn(const std::vector<xyx::ResultRow>& rows, const QString& path,
-                 const std::function<QByteArray(const xyx::ResultRow&)>& key) {
+// Wall time of `grep -c -i -E pattern file` in UTF-8, best of three; its count in `lines`.
+double GrepCommand(const QString& pattern, const QString& file, QByteArray& lines) {
+  return BestOf([] {},
+                [&] {
+                  QProcess grep;
+                  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+                  grep.setProcessEnvironment(env);
+                  grep.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-i"),
+                                                      QStringLiteral("-E"), pattern, file});
+                  grep.waitForFinished(-1);
+                  lines = grep.readAllStandardOutput().trimmed();
+                });
+}
+
+bool WriteLines(const std::vector<Row>& rows, const QString& path,
+                const std::function<void(const Row&, QByteArray&)>& lines) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   QByteArray all;
-  for (const auto& row : rows) all += key(row) + '\n';
+  for (const auto& row : rows) lines(row, all);
   return file.write(all) == all.size();
 }
 
@@ -115,17 +141,26 @@ int main(int argc, char** argv) {
   xyx::ResultListModel& model = *qobject_cast<xyx::ResultListModel*>(list->model());
   xyx::ResultListController& results = *window.resultListController();
 
-  const std::vector<xyx::ResultRow> rows = MakeRows();
+  const std::vector<Row> rows = MakeRows();
   auto refill = [&] {
     model.Clear();
-    model.AppendRows(rows);
+    model.Reserve(rows.size());
+    for (const Row& row : rows) model.AddRecord(row.record);
+    model.CommitRecords();
     QCoreApplication::processEvents();
   };
 
   const QString sizes = dir.filePath(QStringLiteral("sizes"));
   const QString names = dir.filePath(QStringLiteral("names"));
-  WriteColumn(rows, sizes, [](const xyx::ResultRow& r) { return QByteArray::number(r.value); });
-  WriteColumn(rows, names, [](const xyx::ResultRow& r) { return r.texts[0].toUtf8(); });
+  const QString cells = dir.filePath(QStringLiteral("cells"));
+  WriteLines(rows, sizes, [](const Row& r, QByteArray& out) {
+    out += QByteArray::fromStdString(r.record.size) + '\n';
+  });
+  WriteLines(rows, names, [](const Row& r, QByteArray& out) { out += r.name.toUtf8() + '\n'; });
+  // What the locate tests: the name and the actor of every row.
+  WriteLines(rows, cells, [](const Row& r, QByteArray& out) {
+    out += r.name.toUtf8() + '\n' + r.actor.toUtf8() + '\n';
+  });
 
   // Each sort starts from the generated (unsorted) order.
   const double bySize = BestOf(refill, [&] { results.ColumnHeaderClicked(1); });
@@ -140,11 +175,13 @@ int main(int argc, char** argv) {
   const double sortC = SortCommand({}, names);
 
   refill();
-  window.findChild<xyx::SearchEdit*>(QStringLiteral("编辑框搜索"))
-      ->setText(QStringLiteral("没有这样的名字"));
+  const QString missing = QStringLiteral("没有这样的名字");
+  window.findChild<xyx::SearchEdit*>(QStringLiteral("编辑框搜索"))->setText(missing);
   list->SetCurrentRow(-1);
   const double locate = BestOf([] {}, [&] { results.LocateInResults(); });
   const bool notFound = list->CurrentRow() == -1;
+  QByteArray grepCount;
+  const double grep = GrepCommand(missing, cells, grepCount);
 
   const QString target = dir.filePath(QStringLiteral("list.txt"));
   const double exported = BestOf(
@@ -163,6 +200,8 @@ int main(int argc, char** argv) {
   std::printf("  LC_ALL=C sort of the names:    %.3f s  ratio %.2f\n", sortC, byName / sortC);
   std::printf("locate, no match, all rows:     %.3f s%s\n", locate,
               notFound ? "" : "  FOUND A ROW");
+  std::printf("  grep -c -i -E over the %d cells: %.3f s  ratio %.2f (grep counted %s)\n",
+              2 * kRows, grep, locate / grep, grepCount.constData());
   std::printf("export of all addresses:        %.3f s  (%lld bytes)%s\n", exported,
               static_cast<long long>(QFile(target).size()), exportOk ? "" : "  FAILED");
   return sizeOrdered && notFound && exportOk ? 0 : 1;

@@ -55,7 +55,6 @@ void ControlsTest::listReportsClicksAfterSelecting() {
   ResultListModel model;
   for (int i = 0; i < 3; ++i) model.AppendRow(Row(QString::number(i), i));
   ResultListView view;
-  view.setRootIsDecorated(false);
   view.setSelectionMode(QAbstractItemView::SingleSelection);
   view.setSelectionBehavior(QAbstractItemView::SelectRows);
   view.setModel(&model);

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "core/search/result_text.h"
+#include "gui/platform/local_text_qt.h"
 #include "gui/results/result_list_model.h"
 
 namespace xyx {
@@ -14,6 +16,7 @@ class ResultListModelTest : public QObject {
 
  private slots:
   void appendsReadsWritesAndClears();
+  void recordsKeepTheirFieldsAndMakeTheRest();
   void outOfRangeIsQuiet();
   void sortIsALayoutChangeThatKeepsRowsWhole();
   void sortLeavesNothingSelected();
@@ -68,6 +71,64 @@ void ResultListModelTest::appendsReadsWritesAndClears() {
   model.Clear();
   QCOMPARE(model.rowCount(), 0);
   QCOMPARE(model.ColumnTitle(0), QStringLiteral("资源 >> 正在搜索中.."));
+}
+
+void ResultListModelTest::recordsKeepTheirFieldsAndMakeTheRest() {
+  // Fields as a search reads them, in local text.
+  const auto record = [](const char* size, const char* hash, const char* actor, const char* name) {
+    ResourceRecord r;
+    r.size = ToLocal(QString::fromUtf8(size)).str();
+    r.hash = ToLocal(QString::fromUtf8(hash)).str();
+    r.actor = ToLocal(QString::fromUtf8(actor)).str();
+    r.name = ToLocal(QString::fromUtf8(name)).str();
+    return r;
+  };
+  const struct {
+    ResourceRecord record;
+    const char* sizeText;
+    std::int64_t value;
+    const char* address;
+  } rows[] = {
+      {record("4700000000", "ABC", "周星驰", "功夫 HD"), "4.38 GB", 4700000000,
+       "qvod://4700000000|ABC|功夫 HD|"},
+      // A size field that does not read as its value's digits stays as it came.
+      {record(" 12", "AB", "", "a|b"), "12 B", 12, "qvod:// 12|AB|a|b|"},
+      {record("+5x", "", "x", ""), "5 B", 5, "qvod://+5x|||"},
+      {record("abc", "é", "y", "z"), "0 B", 0, "qvod://abc|é|z|"},
+      // A hash that is not bytes below 256, and one that is Latin-1 of odd length.
+      {record("0", "哈希值", "y", "名"), "0 B", 0, "qvod://0|哈希值|名|"},
+      {record("-1", "ÿÀ1", "y", "n"), "-1 B", -1, "qvod://-1|ÿÀ1|n|"},
+  };
+  ResultListModel model;
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  for (const auto& row : rows) model.AddRecord(row.record);
+  // Added rows wait until they are shown all at once.
+  QCOMPARE(model.rowCount(), 0);
+  QCOMPARE(model.PendingRecords(), std::size(rows));
+  model.CommitRecords();
+  QCOMPARE(inserted.count(), 1);
+  QCOMPARE(model.rowCount(), static_cast<int>(std::size(rows)));
+  for (int i = 0; i < model.rowCount(); ++i) {
+    const auto& want = rows[i];
+    QCOMPARE(model.CellText(i, ResultListModel::Name), FromLocal(LocalView(want.record.name)));
+    QCOMPARE(model.CellText(i, ResultListModel::Actor), FromLocal(LocalView(want.record.actor)));
+    QCOMPARE(model.CellText(i, ResultListModel::Size), QString::fromUtf8(want.sizeText));
+    QCOMPARE(model.CellText(i, ResultListModel::Address), QString::fromUtf8(want.address));
+    QCOMPARE(model.RowValue(i), want.value);
+    QCOMPARE(model.data(model.index(i, 1)).toString(), QString::fromUtf8(want.sizeText));
+  }
+  // Sorting moves record rows whole; changing one cell keeps the others.
+  model.sort(ResultListModel::Size, Qt::DescendingOrder);
+  QCOMPARE(model.CellText(0, ResultListModel::Address), QString::fromUtf8(rows[0].address));
+  model.SetCellText(0, ResultListModel::Actor, QStringLiteral("成龙"));
+  QCOMPARE(model.CellText(0, ResultListModel::Actor), QStringLiteral("成龙"));
+  QCOMPARE(model.CellText(0, ResultListModel::Size), QStringLiteral("4.38 GB"));
+  QCOMPARE(model.CellText(0, ResultListModel::Address), QString::fromUtf8(rows[0].address));
+  model.Clear();
+  QCOMPARE(model.rowCount(), 0);
+  model.AddRecord(rows[0].record);
+  model.CommitRecords();
+  QCOMPARE(model.CellText(0, ResultListModel::Name), QStringLiteral("功夫 HD"));
 }
 
 void ResultListModelTest::outOfRangeIsQuiet() {

@@ -118,6 +118,7 @@ class SearchTest : public QObject {
   void hintTextIsSentAsTheKeyword();
   void closingTheWindowDuringTheRequestEndsTheSearch();
   void blankLineReplyFitsInMemory();
+  void aMillionRowsAreAllListed();
 
  private:
   void StartService(const QByteArray& catalogue);
@@ -391,6 +392,24 @@ void SearchTest::blankLineReplyFitsInMemory() {
   QCOMPARE(Model()->ColumnTitle(0), FoundTitle(0));
   QCOMPARE(Button()->text(), kIdle);
   qInfo().noquote() << "memory:" << MemoryFigures();
+}
+
+void SearchTest::aMillionRowsAreAllListed() {
+  constexpr int kLines = 1'000'000;
+  SlowServer server(Reply(kLines), 0);
+  PointAt(server.Address());
+  Search(QStringLiteral("film"));
+  ResultListModel* model = Model();
+  QCOMPARE(model->rowCount(), kLines);
+  QCOMPARE(model->ColumnTitle(0), FoundTitle(kLines));
+  for (const int row : {0, kLines - 1}) {
+    QCOMPARE(model->CellText(row, ResultListModel::Name), QStringLiteral("film %1").arg(row));
+    QCOMPARE(model->CellText(row, ResultListModel::Actor), QStringLiteral("actor"));
+    QCOMPARE(model->RowValue(row), 1000 + row);
+    QCOMPARE(model->CellText(row, ResultListModel::Address),
+             QStringLiteral("qvod://%1|H%2|film %2|").arg(1000 + row).arg(row));
+  }
+  QCOMPARE(model->CellText(kLines - 1, ResultListModel::Size), QStringLiteral("977.54 KB"));
 }
 
 }  // namespace xyx

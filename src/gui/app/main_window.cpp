@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -9,6 +10,7 @@
 #include <QPalette>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/search/protocol.h"
 #include "gui/app/banner.h"
@@ -204,15 +206,14 @@ void MainWindow::CreateResultList() {
   resultList_->setFont(SongFont(15, false));
   SetColours(resultList_, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
   resultList_->setModel(resultModel_);
-  resultList_->setRootIsDecorated(false);
-  resultList_->setItemsExpandable(false);
-  resultList_->setUniformRowHeights(true);
-  resultList_->setAllColumnsShowFocus(true);
   resultList_->setSelectionMode(QAbstractItemView::SingleSelection);
   resultList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   resultList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   resultList_->setIconSize(QSize(24, 24));
   resultList_->setFocusPolicy(Qt::StrongFocus);
+  // The height of a report list's row: the picture and a line of text, with a little room.
+  resultList_->verticalHeader()->setDefaultSectionSize(
+      std::max(24, QFontMetrics(resultList_->font()).height()) + 2);
 
   QHeaderView* header = resultList_->header();
   header->setStretchLastSection(false);

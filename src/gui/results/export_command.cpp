@@ -6,6 +6,7 @@
 
 #include "core/platform/atomic_file.h"
 #include "core/results/export.h"
+#include "core/text/gb18030_table.h"
 #include "gui/platform/common_file_dialog.h"
 #include "gui/platform/event_slice.h"
 #include "gui/platform/local_text_qt.h"
@@ -35,9 +36,14 @@ void ResultListController::ExportAddressList() {
   ReplacingFile file(QFile::encodeName(fileName).toStdString());
   Bytes piece;
   piece.reserve(kPieceBytes + 4096);
+  std::u16string address;
+  std::string local;
   EventSlice slice;
   for (int row = 0; row < count && file.Good(); ++row) {
-    AppendAddressLine(piece, ToLocal(model_.CellText(row, ResultListModel::Address)).view());
+    // The address in local text, as the list holds it, through buffers that are reused.
+    local.clear();
+    AppendUtf16AsGb18030(model_.CellUnits(row, ResultListModel::Address, address), local);
+    AppendAddressLine(piece, local);
     if (piece.size() >= kPieceBytes) {
       file.Write(piece);
       piece.clear();

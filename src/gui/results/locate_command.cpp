@@ -20,8 +20,8 @@ class ListRows final : public LocateRows {
 
   int CurrentRow() override { return view_.CurrentRow(); }
   int RowCount() override { return model_.rowCount(); }
-  Text CellText(int row, int column) override {
-    return ToLocal(model_.CellText(row, column)).str();
+  std::u16string_view CellText(int row, int column) override {
+    return model_.CellUnits(row, column, scratch_);
   }
   void RowMissed() override { slice_.Tick(); }
 
@@ -29,6 +29,7 @@ class ListRows final : public LocateRows {
   const ResultListModel& model_;
   const ResultListView& view_;
   EventSlice slice_;
+  std::u16string scratch_;
 };
 
 }  // namespace

@@ -1,9 +1,40 @@
 #include "gui/results/result_list_model.h"
 
-#include <iterator>
+#include <charconv>
+#include <limits>
 #include <utility>
 
+#include "core/search/result_text.h"
+#include "core/search/size_text.h"
+#include "core/text/gb18030_table.h"
+
 namespace xyx {
+
+namespace {
+
+// Slots of a row's texts.
+constexpr int kNameSlot = 0;
+constexpr int kActorSlot = 1;
+constexpr int kThirdSlot = 2;   // record: the hash; texts: the address
+constexpr int kFourthSlot = 3;  // record: the size field; texts: the size text
+
+QString ToQString(std::u16string_view units) {
+  return QString(reinterpret_cast<const QChar*>(units.data()),
+                 static_cast<qsizetype>(units.size()));
+}
+
+std::u16string_view UnitsOf(const QString& text) {
+  return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                             static_cast<std::size_t>(text.size()));
+}
+
+// The decimal digits of a value, as the size field of nearly every record reads.
+std::string_view Digits(std::int64_t value, char (&buffer)[24]) {
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+}  // namespace
 
 ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -17,15 +48,90 @@ int ResultListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : ColumnCount;
 }
 
+std::u16string_view ResultListModel::Slot(const StoredRow& row, int slot) const {
+  std::size_t at = row.start;
+  std::size_t units = 0;
+  for (int s = 0; s <= slot; ++s) {
+    at += units;
+    const std::uint32_t length = row.lengths[static_cast<std::size_t>(s)];
+    if (length == kValueDigits) {
+      units = 0;
+    } else if (length & kPacked) {
+      units = ((length & ~kPacked) + 1) / 2;
+    } else {
+      units = length;
+    }
+  }
+  return std::u16string_view(store_).substr(at, units);
+}
+
+void ResultListModel::AppendSlotText(const StoredRow& row, int slot, std::u16string& out) const {
+  const std::uint32_t length = row.lengths[static_cast<std::size_t>(slot)];
+  if (length == kValueDigits) {
+    char buffer[24];
+    for (const char c : Digits(row.value, buffer)) out.push_back(static_cast<char16_t>(c));
+    return;
+  }
+  const std::u16string_view units = Slot(row, slot);
+  if (!(length & kPacked)) {
+    out.append(units);
+    return;
+  }
+  const std::uint32_t bytes = length & ~kPacked;
+  for (std::uint32_t i = 0; i < bytes; ++i) {
+    const char16_t pair = units[i / 2];
+    out.push_back(static_cast<char16_t>(i % 2 == 0 ? pair & 0xFF : pair >> 8));
+  }
+}
+
+void ResultListModel::AppendAddress(const StoredRow& row, std::u16string& out) const {
+  if (!row.record) {
+    out.append(Slot(row, kThirdSlot));
+    return;
+  }
+  // "qvod://" size "|" hash "|" name "|", the fields as they came.
+  out.append(u"qvod://");
+  AppendSlotText(row, kFourthSlot, out);
+  out.push_back(u'|');
+  AppendSlotText(row, kThirdSlot, out);
+  out.push_back(u'|');
+  out.append(Slot(row, kNameSlot));
+  out.push_back(u'|');
+}
+
+std::u16string_view ResultListModel::CellUnits(int row, int column, std::u16string& scratch) const {
+  if (!ValidCell(row, column)) return {};
+  const StoredRow& stored = At(row);
+  switch (column) {
+    case Name:
+      return Slot(stored, kNameSlot);
+    case Actor:
+      return Slot(stored, kActorSlot);
+    case Size:
+      scratch.clear();
+      if (stored.record) {
+        for (const char c : SizeText(static_cast<double>(stored.value)))
+          scratch.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+      } else {
+        scratch.append(Slot(stored, kFourthSlot));
+      }
+      return scratch;
+    default:
+      scratch.clear();
+      AppendAddress(stored, scratch);
+      return scratch;
+  }
+}
+
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !ValidCell(index.row(), index.column())) return {};
-  const ResultRow& row = rows_[static_cast<std::size_t>(index.row())];
+  const StoredRow& row = At(index.row());
   switch (role) {
     case Qt::DisplayRole:
-      return row.texts[static_cast<std::size_t>(index.column())];
+      return CellText(index.row(), index.column());
     case Qt::DecorationRole:
-      if (index.column() == Name && row.imageIndex >= 0 && row.imageIndex < images_.size()) {
-        return images_[row.imageIndex];
+      if (index.column() == Name && row.image >= 0 && row.image < images_.size()) {
+        return images_[row.image];
       }
       return {};
     case SizeBytesRole:
@@ -60,49 +166,155 @@ void ResultListModel::SetImages(QList<QIcon> images) {
   }
 }
 
-int ResultListModel::AppendRow(ResultRow row) {
+bool ResultListModel::StoreTexts(const std::array<std::u16string_view, 4>& texts, int image,
+                                 std::int64_t value, StoredRow& out) {
+  std::size_t units = 0;
+  for (const std::u16string_view text : texts) units += text.size();
+  // Offsets are 32 bits: far more text than a reply can carry.
+  if (store_.size() + units >= kPacked) return false;
+  out = StoredRow{};
+  out.value = value;
+  out.start = static_cast<std::uint32_t>(store_.size());
+  out.image = static_cast<std::int16_t>(image);
+  // In slot order: name, actor, address, size text.
+  const std::u16string_view bySlot[] = {texts[Name], texts[Actor], texts[Address], texts[Size]};
+  for (std::size_t s = 0; s < 4; ++s) {
+    store_.append(bySlot[s]);
+    out.lengths[s] = static_cast<std::uint32_t>(bySlot[s].size());
+  }
+  return true;
+}
+
+int ResultListModel::AppendRow(const ResultRow& row) {
   const int at = rowCount();
-  beginInsertRows(QModelIndex(), at, at);
-  rows_.push_back(std::move(row));
-  endInsertRows();
-  return at;
+  AppendRows({row});
+  return rowCount() > at ? at : -1;
 }
 
-void ResultListModel::AppendRows(std::vector<ResultRow> rows) {
-  if (rows.empty()) return;
+void ResultListModel::AppendRows(const std::vector<ResultRow>& rows) {
+  std::vector<StoredRow> stored;
+  stored.reserve(rows.size());
+  for (const ResultRow& row : rows) {
+    StoredRow one;
+    if (!StoreTexts({UnitsOf(row.texts[0]), UnitsOf(row.texts[1]), UnitsOf(row.texts[2]),
+                     UnitsOf(row.texts[3])},
+                    row.imageIndex, row.value, one)) {
+      break;
+    }
+    stored.push_back(one);
+  }
+  if (stored.empty()) return;
   const int first = rowCount();
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-  rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
-               std::make_move_iterator(rows.end()));
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(stored.size()) - 1);
+  rows_.insert(rows_.end(), stored.begin(), stored.end());
   endInsertRows();
 }
 
-void ResultListModel::Reserve(std::size_t rows) {
+std::uint32_t ResultListModel::StoreLocal(std::string_view local) {
+  bool ascii = true;
+  for (const char c : local) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  std::u16string decoded;
+  if (!ascii) {
+    AppendGb18030AsUtf16(local, decoded);
+    for (const char16_t u : decoded) {
+      if (u > 0xFF) {
+        store_.append(decoded);
+        return static_cast<std::uint32_t>(decoded.size());
+      }
+    }
+  }
+  const std::size_t count = ascii ? local.size() : decoded.size();
+  const auto byteAt = [&](std::size_t i) -> char16_t {
+    return ascii ? static_cast<char16_t>(static_cast<unsigned char>(local[i])) : decoded[i];
+  };
+  for (std::size_t i = 0; i < count; i += 2) {
+    const char16_t high = i + 1 < count ? byteAt(i + 1) : 0;
+    store_.push_back(static_cast<char16_t>(byteAt(i) | (high << 8)));
+  }
+  return static_cast<std::uint32_t>(count) | kPacked;
+}
+
+void ResultListModel::AddRecord(const ResourceRecord& record) {
+  // Offsets are 32 bits; a reply within the body cap fills only a part of that.
+  if (store_.size() + 2 * (record.name.size() + record.actor.size() + record.hash.size() +
+                           record.size.size()) >=
+      kPacked) {
+    return;
+  }
+  StoredRow row;
+  row.value = record.SizeValue();
+  row.start = static_cast<std::uint32_t>(store_.size());
+  row.record = true;
+  std::size_t before = store_.size();
+  AppendGb18030AsUtf16(record.name, store_);
+  row.lengths[kNameSlot] = static_cast<std::uint32_t>(store_.size() - before);
+  before = store_.size();
+  AppendGb18030AsUtf16(record.actor, store_);
+  row.lengths[kActorSlot] = static_cast<std::uint32_t>(store_.size() - before);
+  row.lengths[kThirdSlot] = StoreLocal(record.hash);
+  char buffer[24];
+  row.lengths[kFourthSlot] =
+      record.size == Digits(row.value, buffer) ? kValueDigits : StoreLocal(record.size);
+  pending_.push_back(row);
+}
+
+void ResultListModel::CommitRecords() {
+  if (pending_.empty()) return;
+  const int first = rowCount();
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(pending_.size()) - 1);
+  rows_.insert(rows_.end(), pending_.begin(), pending_.end());
+  endInsertRows();
+  pending_.clear();
+}
+
+void ResultListModel::Reserve(std::size_t rows, std::size_t textUnits) {
   rows_.reserve(rows);
+  if (textUnits > 0) store_.reserve(textUnits);
 }
 
 void ResultListModel::Clear() {
-  if (rows_.empty()) return;
+  pending_.clear();
+  if (rows_.empty()) {
+    store_.clear();
+    return;
+  }
   beginResetModel();
-  rows_.clear();
+  // The memory goes too: the next search may be a small one.
+  std::vector<StoredRow>().swap(rows_);
+  std::u16string().swap(store_);
   endResetModel();
 }
 
 QString ResultListModel::CellText(int row, int column) const {
-  if (!ValidCell(row, column)) return {};
-  return rows_[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(column)];
+  std::u16string scratch;
+  return ToQString(CellUnits(row, column, scratch));
 }
 
 void ResultListModel::SetCellText(int row, int column, const QString& text) {
   if (!ValidCell(row, column)) return;
-  rows_[static_cast<std::size_t>(row)].texts[static_cast<std::size_t>(column)] = text;
+  // The row is stored again as texts, with the one cell changed.
+  std::array<QString, 4> texts;
+  for (int c = 0; c < ColumnCount; ++c) texts[static_cast<std::size_t>(c)] = CellText(row, c);
+  texts[static_cast<std::size_t>(column)] = text;
+  StoredRow& stored = rows_[static_cast<std::size_t>(row)];
+  StoredRow updated;
+  if (!StoreTexts({UnitsOf(texts[0]), UnitsOf(texts[1]), UnitsOf(texts[2]), UnitsOf(texts[3])},
+                  stored.image, stored.value, updated)) {
+    return;
+  }
+  stored = updated;
   const QModelIndex cell = index(row, column);
   emit dataChanged(cell, cell, {Qt::DisplayRole});
 }
 
 std::int64_t ResultListModel::RowValue(int row) const {
   if (row < 0 || row >= rowCount()) return 0;
-  return rows_[static_cast<std::size_t>(row)].value;
+  return At(row).value;
 }
 
 QString ResultListModel::ColumnTitle(int column) const {

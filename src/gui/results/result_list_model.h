@@ -2,6 +2,10 @@
 // The rows of the result list: for each resource its name, size text, actor and address, an
 // image index and the size in bytes. Rows go in whole and in batches; sorting happens inside the
 // model, so that a view never has to copy or proxy the rows.
+//
+// A search's rows are kept compact, for lists of millions: the texts of all rows in one UTF-16
+// store, each row a few numbers into it; the size text and the address are made from the
+// record's fields when asked for. Rows given as texts keep all four texts.
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -9,13 +13,17 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/results/sort_keys.h"
 
 namespace xyx {
 
-// One row as it goes into the list.
+struct ResourceRecord;
+
+// One row as it goes into the list, its texts given whole.
 struct ResultRow {
   std::array<QString, 4> texts;  // by Column: name, size text, actor, address
   int imageIndex = 0;
@@ -49,17 +57,29 @@ class ResultListModel final : public QAbstractTableModel {
   void SetImages(QList<QIcon> images);
 
   // Appends one row and returns its index.
-  int AppendRow(ResultRow row);
+  int AppendRow(const ResultRow& row);
   // Appends many rows with one notification to the views.
-  void AppendRows(std::vector<ResultRow> rows);
+  void AppendRows(const std::vector<ResultRow>& rows);
+
+  // A search's row: the record's name, actor, hash and size field are kept, its picture is
+  // image 0 and its value the size. Added rows wait, unseen, until CommitRecords shows them
+  // all with one notification.
+  void AddRecord(const ResourceRecord& record);
+  std::size_t PendingRecords() const { return pending_.size(); }
+  void CommitRecords();
+
   void Clear();
-  // Room for `rows` rows in all, so that a long fill never stops to move every row it holds.
-  void Reserve(std::size_t rows);
+  // Room for `rows` rows in all and `textUnits` UTF-16 units of their texts, so that a long
+  // fill never stops to move everything it holds.
+  void Reserve(std::size_t rows, std::size_t textUnits = 0);
 
   // Cell access; an index out of range reads as empty and writes nothing.
   QString CellText(int row, int column) const;
   void SetCellText(int row, int column, const QString& text);
   std::int64_t RowValue(int row) const;
+  // The text of a cell as UTF-16 units: a view of the store for a name or an actor, else
+  // written into `scratch`. Valid until the list or `scratch` changes.
+  std::u16string_view CellUnits(int row, int column, std::u16string& scratch) const;
 
   // Reorders the rows by `column` with keys of `kind`: a stable ascending sort, and descending
   // exactly its reverse. Each row moves whole. The views see a layout change after which no
@@ -71,11 +91,37 @@ class ResultListModel final : public QAbstractTableModel {
   void SetColumnTitle(int column, const QString& title);
 
  private:
+  // A row: its texts lie one after another in the store from `start`. A record row holds name,
+  // actor, hash and the size field as it came (none when it reads exactly as the value's
+  // digits); a row of texts holds name, actor, address and size text. Text of bytes below 256
+  // (hashes, sizes) is packed two bytes to a unit.
+  struct StoredRow {
+    std::int64_t value = 0;
+    std::uint32_t start = 0;
+    std::array<std::uint32_t, 4> lengths{};  // in characters; kPacked marks packed bytes
+    std::int16_t image = 0;
+    bool record = false;
+  };
+  static constexpr std::uint32_t kPacked = 0x80000000u;
+  static constexpr std::uint32_t kValueDigits = 0xFFFFFFFFu;  // a size field of the value's digits
+
   bool ValidCell(int row, int column) const;
+  const StoredRow& At(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+  // Offset and length (in units) of a row's text `slot`.
+  std::u16string_view Slot(const StoredRow& row, int slot) const;
+  void AppendSlotText(const StoredRow& row, int slot, std::u16string& out) const;
+  void AppendAddress(const StoredRow& row, std::u16string& out) const;
+  // Stores a row of texts; false when the store is full.
+  bool StoreTexts(const std::array<std::u16string_view, 4>& texts, int image, std::int64_t value,
+                  StoredRow& out);
+  // Appends local text to the store, packed when every character is below 256; its length.
+  std::uint32_t StoreLocal(std::string_view local);
   SortKeys BuildKeys(int column, SortKeyKind kind) const;
   void Reorder(const std::vector<std::size_t>& order);
 
-  std::vector<ResultRow> rows_;
+  std::vector<StoredRow> rows_;
+  std::vector<StoredRow> pending_;
+  std::u16string store_;
   std::array<QString, ColumnCount> titles_;
   QList<QIcon> images_;
 };

@@ -1,10 +1,24 @@
 #include "gui/results/result_list_view.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <algorithm>
 
 namespace xyx {
+
+ResultListView::ResultListView(QWidget* parent) : QTableView(parent) {
+  setShowGrid(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  // Tab moves the focus on to the next control, as in a report list, not to the next cell.
+  setTabKeyNavigation(false);
+  verticalHeader()->hide();
+  // Every row as high as the next: the view never measures a row.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+}
 
 int ResultListView::CurrentRow() const {
   if (selectionModel() == nullptr) return -1;
@@ -29,12 +43,12 @@ void ResultListView::SetCurrentRow(int row) {
 }
 
 void ResultListView::mouseReleaseEvent(QMouseEvent* event) {
-  QTreeView::mouseReleaseEvent(event);
+  QTableView::mouseReleaseEvent(event);
   if (event->button() == Qt::RightButton) emit rightClicked();
 }
 
 void ResultListView::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTreeView::mouseDoubleClickEvent(event);
+  QTableView::mouseDoubleClickEvent(event);
   if (event->button() == Qt::LeftButton) emit listDoubleClicked();
 }
 

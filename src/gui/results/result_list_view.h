@@ -1,16 +1,24 @@
 #pragma once
-// The result list "列表框" in report style. Reports right clicks and double clicks anywhere on
-// it; selection follows the press first, so handlers see the row under the pointer as current.
+// The result list "列表框" in report style: whole rows selected one at a time, a header of
+// clickable column titles, a picture before each name. A table view without grid or row
+// numbers: it keeps no item per row, so that its work follows what is on screen, not the
+// length of the list. Reports right clicks and double clicks anywhere on it; selection follows
+// the press first, so handlers see the row under the pointer as current.
 
-#include <QTreeView>
+#include <QTableView>
+
+class QHeaderView;
 
 namespace xyx {
 
-class ResultListView final : public QTreeView {
+class ResultListView final : public QTableView {
   Q_OBJECT
 
  public:
-  using QTreeView::QTreeView;
+  explicit ResultListView(QWidget* parent = nullptr);
+
+  // The column titles.
+  QHeaderView* header() const { return horizontalHeader(); }
 
   // The first selected row, -1 when none.
   int CurrentRow() const;

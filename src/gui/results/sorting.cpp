@@ -1,52 +1,48 @@
 #include "gui/results/sorting.h"
 
-#include "gui/platform/local_text_qt.h"
+#include "core/text/gb18030_table.h"
 #include "gui/results/result_list_model.h"
 
 namespace xyx {
 
-namespace {
-
-// Only the name column shows a picture; the other cells have none.
-int CellImage(const ResultRow& row, int column) {
-  return column == ResultListModel::Name ? row.imageIndex : -1;
-}
-
-}  // namespace
-
 SortKeys ResultListModel::BuildKeys(int column, SortKeyKind kind) const {
-  const auto at = static_cast<std::size_t>(column);
   SortKeys keys;
+  std::u16string scratch;
+  std::string local;
+  const int count = rowCount();
   switch (kind) {
     case SortKeyKind::kText: {
       const CollationKeyBuilder collator;
       keys.Reserve(rows_.size(), 48);
-      for (const ResultRow& row : rows_) {
-        collator.AppendKey(Utf16View(row.texts[at]), keys.Buffer());
+      for (int row = 0; row < count; ++row) {
+        collator.AppendKey(CellUnits(row, column, scratch), keys.Buffer());
         keys.EndKey();
       }
       break;
     }
     case SortKeyKind::kNumber:
-      keys.Reserve(rows_.size(), 62);
-      for (const ResultRow& row : rows_) {
-        AppendNumberKey(ToLocal(row.texts[at]).view(), keys.Buffer());
-        keys.EndKey();
-      }
-      break;
     case SortKeyKind::kDate:
-      keys.Reserve(rows_.size(), 14);
-      for (const ResultRow& row : rows_) {
-        AppendDateKey(ToLocal(row.texts[at]).view(), keys.Buffer());
+      keys.Reserve(rows_.size(), kind == SortKeyKind::kNumber ? 62 : 14);
+      for (int row = 0; row < count; ++row) {
+        local.clear();
+        AppendUtf16AsGb18030(CellUnits(row, column, scratch), local);
+        if (kind == SortKeyKind::kNumber) {
+          AppendNumberKey(local, keys.Buffer());
+        } else {
+          AppendDateKey(local, keys.Buffer());
+        }
         keys.EndKey();
       }
       break;
     case SortKeyKind::kValue:
     case SortKeyKind::kImage:
-      // The rank orders exactly as the zero-filled text key would, without writing it.
+      // The rank orders exactly as the zero-filled text key would, without writing it. Only the
+      // name column shows a picture; the other cells have none.
       keys.Reserve(rows_.size(), 0);
-      for (const ResultRow& row : rows_) {
-        keys.EndKey(IntegerRank(kind == SortKeyKind::kValue ? row.value : CellImage(row, column)));
+      for (const StoredRow& row : rows_) {
+        const std::int64_t key =
+            kind == SortKeyKind::kValue ? row.value : (column == Name ? row.image : -1);
+        keys.EndKey(IntegerRank(key));
       }
       break;
   }
@@ -54,20 +50,11 @@ SortKeys ResultListModel::BuildKeys(int column, SortKeyKind kind) const {
 }
 
 void ResultListModel::Reorder(const std::vector<std::size_t>& order) {
-  // In place, one cycle of the permutation at a time: row i takes the row at order[i].
-  std::vector<bool> placed(rows_.size(), false);
-  for (std::size_t start = 0; start < rows_.size(); ++start) {
-    if (placed[start]) continue;
-    ResultRow first = std::move(rows_[start]);
-    std::size_t at = start;
-    while (order[at] != start) {
-      rows_[at] = std::move(rows_[order[at]]);
-      placed[at] = true;
-      at = order[at];
-    }
-    rows_[at] = std::move(first);
-    placed[at] = true;
-  }
+  // Rows are a few numbers each: the new order is built beside the old one.
+  std::vector<StoredRow> sorted;
+  sorted.reserve(rows_.size());
+  for (const std::size_t from : order) sorted.push_back(rows_[from]);
+  rows_.swap(sorted);
 }
 
 bool ResultListModel::SortByKeys(int column, Qt::SortOrder order, SortKeyKind kind) {

@@ -47,7 +47,7 @@ bool SearchController::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-SearchOutcome SearchController::RequestResults(const LocalText& keyword) {
+SearchOutcome SearchController::RequestResults(const LocalText& keyword, std::size_t& records) {
   // The request runs on a thread of its own while this one runs the window's events: painting,
   // timers, accessibility queries and the window system's close request are handled at once.
   // User input is held and handled after the reply, where events run next, so a click made now
@@ -60,8 +60,11 @@ SearchOutcome SearchController::RequestResults(const LocalText& keyword) {
   SearchOutcome outcome;
   QEventLoop wait;
   std::atomic<bool> done{false};
+  records = 0;
   std::thread request([&] {
     outcome = RunSearch(session_, {.address = serviceAddress_, .keyword = keyword});
+    // Counting the rows of a long reply takes a while: here, not in the window's thread.
+    if (outcome.ok()) records = CountRecords(outcome.resultText.view());
     done = true;
     QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
   });
@@ -93,7 +96,8 @@ void SearchController::SearchButtonClicked() {
   // The box's text as it stands, the hint included when it shows.
   const LocalText keyword = ToLocal(searchBox_.text());
 
-  const SearchOutcome outcome = RequestResults(keyword);
+  std::size_t records = 0;
+  const SearchOutcome outcome = RequestResults(keyword, records);
   if (windowClosed_) {
     qCInfo(lcSearch) << "search abandoned: the window was closed";
     return;
@@ -119,41 +123,39 @@ void SearchController::SearchButtonClicked() {
   EventSlice slice;
   slice.RunEvents();
   if (windowClosed_) return;
-  FillResultList(outcome.resultText.view(), slice);
+  FillResultList(outcome.resultText.view(), records, slice);
 }
 
-void SearchController::FillResultList(std::string_view resultText, EventSlice& slice) {
-  // Room for exactly the rows the text holds: growing the list by doubling would move every
-  // row it holds, a pause that grows with the list; room for every line would let a reply of
-  // blank lines ask for gigabytes.
-  model_.Reserve(static_cast<std::size_t>(model_.rowCount()) + CountRecords(resultText));
+void SearchController::FillResultList(std::string_view resultText, std::size_t records,
+                                      EventSlice& slice) {
+  // Room for exactly the rows the text holds, and for their texts: growing the list by
+  // doubling would move everything it holds, a pause that grows with the list; room for every
+  // line would let a reply of blank lines ask for gigabytes. A record's texts take at most one
+  // UTF-16 unit per byte of its line.
+  model_.Reserve(static_cast<std::size_t>(model_.rowCount()) + records,
+                 records > 0 ? resultText.size() : 0);
   int count = 0;
-  std::vector<ResultRow> batch;
   ResultRecordReader reader(resultText);
   ResourceRecord record;
   bool isRecord = false;
   while (reader.Next(record, isRecord)) {
     if (isRecord) {
       ++count;
-      const std::int64_t size = record.SizeValue();
-      ResultRow row;
-      row.texts = {FromLocal(LocalView(record.name)),
-                   FromLocal(LocalView(SizeText(static_cast<double>(size)))),
-                   FromLocal(LocalView(record.actor)), FromLocal(LocalView(QvodAddress(record)))};
-      row.imageIndex = 0;
-      row.value = size;
-      batch.push_back(std::move(row));
+      model_.AddRecord(record);
     }
-    // Whole rows reach the list before events run, so a handler never sees half a row.
     if (slice.Due()) {
-      model_.AppendRows(std::move(batch));
-      batch.clear();
+      // Whole rows reach the list before events run, so a handler never sees half a row. The
+      // view is told of new rows in batches that grow with the list, so that the work it does
+      // for each batch adds up to a few times the rows, however long the list gets.
+      if (model_.PendingRecords() >= static_cast<std::size_t>(model_.rowCount()) / 4) {
+        model_.CommitRecords();
+      }
       slice.RunEvents();
       if (windowClosed_) return;
     }
     if (stopRequested_) break;
   }
-  model_.AppendRows(std::move(batch));
+  model_.CommitRecords();
 
   model_.SetColumnTitle(ResultListModel::Name,
                         QStringLiteral("资源 >> 已找到 %1 条快播资源(双击自动播放)").arg(count));

@@ -55,8 +55,9 @@ class SearchController final : public QObject {
 
  private:
   // Runs the request while the window goes on painting and answering; user input waits.
-  SearchOutcome RequestResults(const LocalText& keyword);
-  void FillResultList(std::string_view resultText, EventSlice& slice);
+  // `records` is set to the number of rows the result text holds.
+  SearchOutcome RequestResults(const LocalText& keyword, std::size_t& records);
+  void FillResultList(std::string_view resultText, std::size_t records, EventSlice& slice);
   void LogFailure(const SearchOutcome& outcome) const;
 
   HttpSession& session_;

@@ -24,7 +24,7 @@ void BM_ReadReply(benchmark::State& state) {
   std::size_t count = 0;
   for (auto _ : state) {
     xyx::ResultRecordReader reader(xyx::ResultTextView(g_reply).value_or(std::string_view()));
-    xyx::ResourceRecord record;
+    xyx::RecordView record;
     bool isRecord = false;
     count = 0;
     while (reader.Next(record, isRecord)) {

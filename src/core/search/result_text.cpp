@@ -1,13 +1,56 @@
 #include "core/search/result_text.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #include "core/text/encoding.h"
 
 namespace xyx {
 
+namespace {
+
+// Eight ASCII digits at once (little-endian load): their value, or nothing when any byte is not
+// a digit.
+std::optional<std::uint64_t> EightDigits(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native != std::endian::little) v = __builtin_bswap64(v);
+  // Every byte 0x30 to 0x39: the high nibble is 3, and adding 6 does not carry into it.
+  if ((v & 0xF0F0F0F0F0F0F0F0ULL) != 0x3030303030303030ULL ||
+      ((v + 0x0606060606060606ULL) & 0xF0F0F0F0F0F0F0F0ULL) != 0x3030303030303030ULL) {
+    return std::nullopt;
+  }
+  v -= 0x3030303030303030ULL;
+  v = (v * 10) + (v >> 8);  // pairs of digits
+  v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+      32;
+  return v;
+}
+
+}  // namespace
+
 std::int64_t ParseSize(std::string_view text) {
+  // Nearly every size is a run of digits and nothing else, too short to overflow.
+  if (!text.empty() && text.size() <= 18) {
+    std::int64_t value = 0;
+    std::size_t at = 0;
+    if (text.size() >= 8) {
+      if (const auto first = EightDigits(text.data())) {
+        value = static_cast<std::int64_t>(*first);
+        at = 8;
+      }
+    }
+    for (; at < text.size(); ++at) {
+      const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned{'0'};
+      if (digit > 9) break;
+      value = value * 10 + static_cast<std::int64_t>(digit);
+    }
+    if (at == text.size()) return value;
+  }
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   bool negative = false;
@@ -34,6 +77,10 @@ std::int64_t ResourceRecord::SizeValue() const {
   return ParseSize(size);
 }
 
+RecordView ResourceRecord::View() const {
+  return {size, hash, actor, extra, name};
+}
+
 namespace {
 
 struct ScannedLine {
@@ -41,6 +88,7 @@ struct ScannedLine {
   std::size_t end = 0;  // after dropping one trailing CR
   std::size_t bars = 0;
   std::array<std::size_t, 6> barAt{};
+  bool reference = false;  // an "&" stands in the line
 };
 
 // Scans one line from `pos` with the text's separator scanner, noting where its first six "|"
@@ -51,6 +99,7 @@ bool ScanLine(std::string_view text, SeparatorScanner& scanner, std::size_t& pos
   const std::size_t n = text.size();
   out.start = pos;
   out.bars = 0;
+  out.reference = false;
   std::size_t end = n;
   for (;;) {
     const std::size_t at = scanner.Next();
@@ -58,6 +107,10 @@ bool ScanLine(std::string_view text, SeparatorScanner& scanner, std::size_t& pos
     if (text[at] == '|') {
       if (out.bars < out.barAt.size()) out.barAt[out.bars] = at;
       ++out.bars;
+      continue;
+    }
+    if (text[at] == '&') {
+      out.reference = true;
       continue;
     }
     end = at;
@@ -68,7 +121,13 @@ bool ScanLine(std::string_view text, SeparatorScanner& scanner, std::size_t& pos
   } else {
     pos = end + 1;
   }
-  if (end > out.start && text[end - 1] == '\r' && IsCharStart(text, out.start, end - 1)) --end;
+  // A CR after an ASCII byte is a character of its own; otherwise the run of high bytes before
+  // it decides.
+  if (end > out.start && text[end - 1] == '\r' &&
+      (end - 1 == out.start || !IsLeadByte(text[end - 2]) ||
+       IsCharStart(text, out.start, end - 1))) {
+    --end;
+  }
   out.end = end;
   return true;
 }
@@ -78,14 +137,13 @@ void ScanWholeLine(std::string_view text, ScannedLine& out) {
   out.start = 0;
   out.end = text.size();
   out.bars = 0;
+  out.reference = true;  // not looked for: each field is searched for "&"
   for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) {
     if (text[i] != '|') continue;
     if (out.bars < out.barAt.size()) out.barAt[out.bars] = i;
     ++out.bars;
   }
 }
-
-void AssignField(Text& out, std::string_view field);
 
 // Five fields are either four "|" and a non-empty rest, or five "|" and nothing after.
 bool HasFiveFields(const ScannedLine& line) {
@@ -94,19 +152,42 @@ bool HasFiveFields(const ScannedLine& line) {
          (bars == 5 && line.end == line.barAt[4] + 1);
 }
 
+// Field k (0 to 4) of a line with five fields.
+std::string_view Field(std::string_view text, const ScannedLine& line, std::size_t k) {
+  const std::size_t from = k == 0 ? line.start : line.barAt[k - 1] + 1;
+  const std::size_t to = k < line.bars ? line.barAt[k] : line.end;
+  return text.substr(from, to - from);
+}
+
+// A field as it stands, or with its references resolved into `resolved`.
+std::string_view FieldView(std::string_view field, bool reference, Text& resolved) {
+  if (!reference || field.find('&') == npos) return field;
+  resolved = ResolveXmlReferences(field);
+  return resolved;
+}
+
+bool FillRecord(std::string_view text, const ScannedLine& line, std::array<Text, 5>& resolved,
+                RecordView& record) {
+  if (!HasFiveFields(line)) return false;
+  std::string_view* fields[] = {&record.size, &record.hash, &record.actor, &record.extra,
+                                &record.name};
+  for (std::size_t k = 0; k < 5; ++k) {
+    *fields[k] = FieldView(Field(text, line, k), line.reference, resolved[k]);
+  }
+  return true;
+}
+
 bool FillRecord(std::string_view text, const ScannedLine& line, ResourceRecord& record) {
   if (!HasFiveFields(line)) return false;
-  const std::size_t bars = line.bars;
-  auto field = [&](std::size_t k) {
-    const std::size_t from = k == 0 ? line.start : line.barAt[k - 1] + 1;
-    const std::size_t to = k < bars ? line.barAt[k] : line.end;
-    return text.substr(from, to - from);
-  };
-  AssignField(record.size, field(0));
-  AssignField(record.hash, field(1));
-  AssignField(record.actor, field(2));
-  AssignField(record.extra, field(3));
-  AssignField(record.name, field(4));
+  Text* fields[] = {&record.size, &record.hash, &record.actor, &record.extra, &record.name};
+  for (std::size_t k = 0; k < 5; ++k) {
+    const std::string_view field = Field(text, line, k);
+    if (line.reference && field.find('&') != npos) {
+      *fields[k] = ResolveXmlReferences(field);
+    } else {
+      fields[k]->assign(field);
+    }
+  }
   return true;
 }
 
@@ -138,16 +219,14 @@ bool ResultRecordReader::Next(ResourceRecord& record, bool& isRecord) {
   return true;
 }
 
-namespace {
-
-// Fast path: most fields hold no reference at all.
-void AssignField(Text& out, std::string_view field) {
-  if (field.find('&') == npos) {
-    out.assign(field);
-  } else {
-    out = ResolveXmlReferences(field);
-  }
+bool ResultRecordReader::Next(RecordView& record, bool& isRecord) {
+  ScannedLine scanned;
+  if (!ScanLine(text_, scanner_, pos_, ended_, scanned)) return false;
+  isRecord = FillRecord(text_, scanned, resolved_, record);
+  return true;
 }
+
+namespace {
 
 std::optional<char32_t> ParseCharRef(std::string_view body) {
   // body is what lies between "&#" and ";".

@@ -1,6 +1,7 @@
 #pragma once
 // The result text of a search: one resource per line, five fields separated by "|".
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,12 @@
 #include "core/text/local_text.h"
 
 namespace xyx {
+
+struct RecordView;
+
+// Reads a decimal integer: leading blanks, one sign, digits up to the first other character;
+// no digits gives 0. Saturates at the 64-bit limits.
+std::int64_t ParseSize(std::string_view text);
 
 // The five fields of one result line, in line order.
 struct ResourceRecord {
@@ -22,10 +29,21 @@ struct ResourceRecord {
   // The size as a number: leading blanks, one sign, digits up to the first other character;
   // no digits gives 0. Read as 64 bits so that sizes of 2 GiB and more keep their value.
   std::int64_t SizeValue() const;
+  RecordView View() const;
 };
 
-// Reads a decimal integer by the rule above, saturating at the 64-bit limits.
-std::int64_t ParseSize(std::string_view text);
+// The five fields of a result line without copies: views into the result text, or, for a field
+// that holds a reference, into the reader's own buffer with the references resolved. Valid
+// until the reader's next line.
+struct RecordView {
+  std::string_view size;
+  std::string_view hash;
+  std::string_view actor;
+  std::string_view extra;
+  std::string_view name;
+
+  std::int64_t SizeValue() const { return ParseSize(size); }
+};
 
 // Takes lines from a result text: LF ends a line (one CR before it is dropped), 0x1A ends
 // the line and the whole text, and line ends are looked for only at character starts.
@@ -53,12 +71,15 @@ class ResultRecordReader {
   // exactly five fields; then `record` holds them. The record's buffers are reused from line
   // to line, so reading costs no allocation once they are large enough.
   bool Next(ResourceRecord& record, bool& isRecord);
+  // The same with views: no copy of a field that holds no reference.
+  bool Next(RecordView& record, bool& isRecord);
 
  private:
   std::string_view text_;
   SeparatorScanner scanner_;
   std::size_t pos_ = 0;
   bool ended_ = false;
+  std::array<Text, 5> resolved_;  // fields with references, resolved
 };
 
 // How many lines of a result text have exactly five fields: the rows it gives, without

@@ -13,7 +13,7 @@ namespace {
 
 struct BlockMasks {
   std::uint64_t high = 0;  // bytes of 0x80 or more
-  std::uint64_t sep = 0;   // "|", LF, 0x1A
+  std::uint64_t sep = 0;   // "|", LF, 0x1A, "&"
 };
 
 BlockMasks Classify(const unsigned char* block) {
@@ -22,10 +22,11 @@ BlockMasks Classify(const unsigned char* block) {
   const __m128i bar = _mm_set1_epi8('|');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i sub = _mm_set1_epi8(0x1A);
+  const __m128i amp = _mm_set1_epi8('&');
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * k));
     const __m128i s = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, bar), _mm_cmpeq_epi8(v, lf)),
-                                   _mm_cmpeq_epi8(v, sub));
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, sub), _mm_cmpeq_epi8(v, amp)));
     m.high |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(v)))
               << (16 * k);
     m.sep |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(s)))
@@ -35,7 +36,7 @@ BlockMasks Classify(const unsigned char* block) {
   for (int k = 0; k < 64; ++k) {
     const unsigned char c = block[k];
     if (c >= 0x80) m.high |= std::uint64_t{1} << k;
-    if (c == '|' || c == '\n' || c == 0x1A) m.sep |= std::uint64_t{1} << k;
+    if (c == '|' || c == '\n' || c == 0x1A || c == '&') m.sep |= std::uint64_t{1} << k;
   }
 #endif
   return m;

@@ -240,6 +240,10 @@ std::uint32_t ResultListModel::StoreLocal(std::string_view local) {
 }
 
 void ResultListModel::AddRecord(const ResourceRecord& record) {
+  AddRecord(record.View());
+}
+
+void ResultListModel::AddRecord(const RecordView& record) {
   // Offsets are 32 bits; a reply within the body cap fills only a part of that.
   if (store_.size() + 2 * (record.name.size() + record.actor.size() + record.hash.size() +
                            record.size.size()) >=

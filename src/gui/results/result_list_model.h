@@ -21,6 +21,7 @@
 
 namespace xyx {
 
+struct RecordView;
 struct ResourceRecord;
 
 // One row as it goes into the list, its texts given whole.
@@ -64,6 +65,7 @@ class ResultListModel final : public QAbstractTableModel {
   // A search's row: the record's name, actor, hash and size field are kept, its picture is
   // image 0 and its value the size. Added rows wait, unseen, until CommitRecords shows them
   // all with one notification.
+  void AddRecord(const RecordView& record);
   void AddRecord(const ResourceRecord& record);
   std::size_t PendingRecords() const { return pending_.size(); }
   void CommitRecords();

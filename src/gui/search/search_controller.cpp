@@ -136,7 +136,7 @@ void SearchController::FillResultList(std::string_view resultText, std::size_t r
                  records > 0 ? resultText.size() : 0);
   int count = 0;
   ResultRecordReader reader(resultText);
-  ResourceRecord record;
+  RecordView record;
   bool isRecord = false;
   while (reader.Next(record, isRecord)) {
     if (isRecord) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <thread>
 
 #include "core/text/encoding.h"
 
@@ -62,6 +63,42 @@ void SortKeys::EndKey(std::uint64_t rank) {
   prefixes_.push_back(rank);
 }
 
+void SortKeys::Append(const SortKeys& more) {
+  const std::size_t base = bytes_.size();
+  bytes_ += more.bytes_;
+  ends_.reserve(ends_.size() + more.ends_.size());
+  for (const std::size_t end : more.ends_) ends_.push_back(base + end);
+  prefixes_.insert(prefixes_.end(), more.prefixes_.begin(), more.prefixes_.end());
+  if (!more.ends_.empty()) ranked_ = ranked_ && more.ranked_;
+}
+
+namespace {
+
+// Below this many rows one core does it all: a thread costs more than it saves.
+constexpr std::size_t kRowsPerPart = 64 * 1024;
+
+std::size_t Parts(std::size_t rows) {
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp<std::size_t>(rows / kRowsPerPart, 1, std::min<std::size_t>(cores, 8));
+}
+
+}  // namespace
+
+SortKeys BuildKeysInParts(std::size_t rows,
+                          const std::function<void(std::size_t, std::size_t, SortKeys&)>& build) {
+  const std::size_t parts = Parts(rows);
+  std::vector<SortKeys> built(parts);
+  std::vector<std::thread> threads;
+  for (std::size_t p = 1; p < parts; ++p) {
+    threads.emplace_back([&, p] { build(rows * p / parts, rows * (p + 1) / parts, built[p]); });
+  }
+  build(0, rows / parts, built[0]);
+  for (std::thread& t : threads) t.join();
+  SortKeys keys = std::move(built[0]);
+  for (std::size_t p = 1; p < parts; ++p) keys.Append(built[p]);
+  return keys;
+}
+
 std::vector<std::size_t> SortedOrder(const SortKeys& keys, bool ascending) {
   // The prefixes sit beside the row numbers, so most comparisons stay in one cache line.
   struct Entry {
@@ -70,15 +107,26 @@ std::vector<std::size_t> SortedOrder(const SortKeys& keys, bool ascending) {
   };
   std::vector<Entry> entries(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) entries[i] = {keys.Prefix(i), i};
-  if (keys.Ranked()) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.prefix < b.prefix; });
-  } else {
-    std::stable_sort(entries.begin(), entries.end(), [&keys](const Entry& a, const Entry& b) {
-      if (a.prefix != b.prefix) return a.prefix < b.prefix;
-      return keys[a.row] < keys[b.row];
-    });
+  const bool ranked = keys.Ranked();
+  const auto less = [&keys, ranked](const Entry& a, const Entry& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return !ranked && keys[a.row] < keys[b.row];
+  };
+  // Parts sorted at the same time, then merged; merging keeps equal keys in part order, so
+  // the whole stays stable.
+  const std::size_t parts = Parts(entries.size());
+  std::vector<std::size_t> bounds(parts + 1);
+  for (std::size_t p = 0; p <= parts; ++p) bounds[p] = entries.size() * p / parts;
+  const auto at = [&](std::size_t p) {
+    return entries.begin() + static_cast<std::ptrdiff_t>(bounds[p]);
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t p = 1; p < parts; ++p) {
+    threads.emplace_back([&, p] { std::stable_sort(at(p), at(p + 1), less); });
   }
+  std::stable_sort(at(0), at(1), less);
+  for (std::thread& t : threads) t.join();
+  for (std::size_t p = 1; p < parts; ++p) std::inplace_merge(at(0), at(p), at(p + 1), less);
   std::vector<std::size_t> order(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].row;
   if (!ascending) std::reverse(order.begin(), order.end());

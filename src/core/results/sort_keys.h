@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ class SortKeys {
     bytes_ += key;
     EndKey();
   }
+  // Appends the keys of `more` after these, in their order.
+  void Append(const SortKeys& more);
 
   std::size_t size() const { return ends_.size(); }
   std::string_view operator[](std::size_t i) const {
@@ -61,8 +64,15 @@ class SortKeys {
 };
 
 // The row indexes in sorted order: a stable ascending sort of the keys, reversed whole for
-// descending.
+// descending. A long list is sorted in parts on the machine's cores, then merged.
 std::vector<std::size_t> SortedOrder(const SortKeys& keys, bool ascending);
+
+// The keys of rows [0, rows): `build` appends the keys of rows [begin, end) to a SortKeys of its
+// own, in row order. A long list is split into parts built at the same time, one per core, so
+// `build` must only read shared data.
+SortKeys BuildKeysInParts(std::size_t rows,
+                          const std::function<void(std::size_t begin, std::size_t end,
+                                                   SortKeys& keys)>& build);
 
 // The rank of an integer: the same order as its key.
 inline std::uint64_t IntegerRank(std::int64_t value) {

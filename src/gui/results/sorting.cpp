@@ -11,15 +11,19 @@ SortKeys ResultListModel::BuildKeys(int column, SortKeyKind kind) const {
   std::string local;
   const int count = rowCount();
   switch (kind) {
-    case SortKeyKind::kText: {
-      const CollationKeyBuilder collator;
-      keys.Reserve(rows_.size(), 48);
-      for (int row = 0; row < count; ++row) {
-        collator.AppendKey(CellUnits(row, column, scratch), keys.Buffer());
-        keys.EndKey();
-      }
-      break;
-    }
+    case SortKeyKind::kText:
+      // Collation keys are the costly part of a sort: built in parts at the same time, each
+      // with a collator of its own, while the rows are only read.
+      return BuildKeysInParts(rows_.size(), [&](std::size_t begin, std::size_t end,
+                                                SortKeys& part) {
+        const CollationKeyBuilder collator;
+        std::u16string cell;
+        part.Reserve(end - begin, 48);
+        for (std::size_t row = begin; row < end; ++row) {
+          collator.AppendKey(CellUnits(static_cast<int>(row), column, cell), part.Buffer());
+          part.EndKey();
+        }
+      });
     case SortKeyKind::kNumber:
     case SortKeyKind::kDate:
       keys.Reserve(rows_.size(), kind == SortKeyKind::kNumber ? 62 : 14);

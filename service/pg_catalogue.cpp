@@ -25,6 +25,8 @@ CREATE OR REPLACE FUNCTION xyx_pieces(folded text) RETURNS text[]
   LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
   AS $$ SELECT string_to_array(folded, NULL) || string_to_array(regexp_replace(substr(
           regexp_replace(folded, '(.)', E'\\1\\1', 'g'), 2), '(..)', E'\\1\n', 'g'), E'\n') $$;
+CREATE OR REPLACE FUNCTION xyx_read_only() RETURNS trigger LANGUAGE plpgsql
+  AS $$ BEGIN RAISE EXCEPTION 'the catalogue changes only by a new import'; END $$;
 DROP TABLE IF EXISTS films_next, films_piece_counts_next;
 )SQL";
 
@@ -44,6 +46,8 @@ ALTER TABLE films_next ALTER COLUMN folded SET STATISTICS 1000;
 CREATE INDEX films_next_trgm ON films_next USING gin (folded gin_trgm_ops);
 CREATE INDEX films_next_pieces ON films_next USING gin (xyx_pieces(folded));
 CREATE TABLE films_piece_counts_next(piece text PRIMARY KEY, entries bigint NOT NULL);
+CREATE TRIGGER read_only BEFORE INSERT OR UPDATE OR DELETE OR TRUNCATE ON films_next
+  FOR EACH STATEMENT EXECUTE FUNCTION xyx_read_only();
 )SQL";
 
 // The new catalogue takes the place of the old one at once, for every instance reading it.
@@ -61,14 +65,21 @@ COMMIT;
 
 constexpr const char* kColumns = "SELECT id, size, hash, actor, extra, name FROM films WHERE ";
 constexpr const char* kFirst = "id > $1 ORDER BY id LIMIT $2";
-// The planner picks the trigram index or a scan in catalogue order from the pattern.
-constexpr const char* kMatching = "folded LIKE $3 AND id > $1 ORDER BY id LIMIT $2";
-constexpr const char* kByPieces =
-    "xyx_pieces(folded) @> $4::text[] AND folded LIKE $3 AND id > $1 ORDER BY id LIMIT $2";
+// The planner picks the trigram index or a scan from the pattern.
+constexpr const char* kMatching = "folded LIKE $3 AND id > $1";
+constexpr const char* kByPieces = "xyx_pieces(folded) @> $4::text[] AND folded LIKE $3 AND id > $1";
+// Rows lie in the table in catalogue order: the import writes them in that order into a new
+// table, and nothing moves them later (a trigger refuses every change). So every plan of these searches (a bitmap scan, a
+// sequential scan from the first page, the primary key) reads matches in catalogue order and
+// can stop at the limit, where ORDER BY would make a bitmap scan fetch and sort every match
+// first: 3 to 13 ms instead of up to 110 ms for keywords held by about 1 % of the entries.
+// The results are checked, and should they ever come out of order the search runs again with
+// ORDER BY.
+constexpr const char* kUnordered = " LIMIT $2";
+constexpr const char* kOrdered = " ORDER BY id LIMIT $2";
 
-// Scanning in catalogue order costs about this many times less per entry than fetching an
-// entry that the piece index names (measured on 1,000,000 entries).
-constexpr double kFetchOverScan = 15;
+// Keywords whose pieces more than this share of the entries hold are searched by a scan.
+constexpr double kScanShare = 0.05;
 
 // Pieces held by fewer entries than this share of the catalogue are always looked up.
 constexpr long long kCountedShare = 2000;
@@ -300,10 +311,11 @@ std::unique_ptr<Catalogue> PgCatalogue::Open(const std::string& uri, std::string
 bool PgCatalogue::Connect() {
   connection_ = ConnectTo(uri_, error_);
   if (!connection_) return false;
-  // Searches are short: parallel workers and JIT compiling cost more than they save.
+  // Searches are short: parallel workers and JIT compiling cost more than they save. A
+  // sequential scan must start at the first page (see kUnordered).
   if (!Exec(connection_.get(),
             "SET max_parallel_workers_per_gather = 0; SET jit = off;"
-            " SET statement_timeout = '60s'",
+            " SET synchronize_seqscans = off; SET statement_timeout = '60s'",
             uri_, error_)) {
     connection_.reset();
     return false;
@@ -359,24 +371,37 @@ PgResult PgCatalogue::Query(std::string_view keyword, long long afterId, long lo
   if (keyword.empty()) return Run((std::string(kColumns) + kFirst).c_str(), params);
   const std::string folded = AsciiLower(keyword);
   params.push_back(ContainsPattern(folded));
-  if (HasTrigramRun(folded)) return Run((std::string(kColumns) + kMatching).c_str(), params);
-  // No trigram to look up. Where the pieces are common, the first matches come soon in a scan
-  // in catalogue order; else looking the pieces up costs less.
-  const auto pieces = KeywordPieces(folded);
-  long long holders = lastId_;
-  for (const auto& piece : pieces) {
-    const auto found = pieceEntries_.find(piece);
-    holders = std::min(holders, found == pieceEntries_.end() ? 0 : found->second);
+  std::string sql = kColumns;
+  if (HasTrigramRun(folded)) {
+    sql += kMatching;
+  } else {
+    // No trigram to look up. Where the pieces are common, the first matches come soon in a
+    // scan; else looking the pieces up costs less (the planner cannot tell: the piece index
+    // condition, cheap in the index, costs about 10 us an entry where a scan tests it).
+    const auto pieces = KeywordPieces(folded);
+    long long holders = lastId_;
+    for (const auto& piece : pieces) {
+      const auto found = pieceEntries_.find(piece);
+      holders = std::min(holders, found == pieceEntries_.end() ? 0 : found->second);
+    }
+    const double entries = static_cast<double>(std::max<long long>(1, lastId_));
+    const double share = static_cast<double>(holders) / entries;
+    if (share >= kScanShare) {
+      sql += kMatching;
+    } else {
+      sql += kByPieces;
+      params.push_back(ArrayLiteral(pieces));
+    }
   }
-  const double entries = static_cast<double>(std::max<long long>(1, lastId_));
-  const double after = std::max(0.0, entries - static_cast<double>(afterId)) / entries;
-  const double matches = static_cast<double>(holders) * after;
-  const double scanned = holders ? static_cast<double>(limit) * entries / holders : entries;
-  if (scanned < matches * kFetchOverScan) {
-    return Run((std::string(kColumns) + kMatching).c_str(), params);
+  PgResult result = Run((sql + kUnordered).c_str(), params);
+  if (!result) return result;
+  const int rows = PQntuples(result.get());
+  for (int i = 1; i < rows; ++i) {
+    if (Number(Value(result.get(), i - 1, 0)) >= Number(Value(result.get(), i, 0))) {
+      return Run((sql + kOrdered).c_str(), params);
+    }
   }
-  params.push_back(ArrayLiteral(pieces));
-  return Run((std::string(kColumns) + kByPieces).c_str(), params);
+  return result;
 }
 
 std::vector<CatalogueEntry> PgCatalogue::Find(std::string_view keyword, int limit) {

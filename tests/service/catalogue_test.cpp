@@ -165,6 +165,12 @@ TEST_P(CatalogueTest, ImportReplacesTheRowsAndRejectsWhatIsNotThere) {
   EXPECT_EQ(Hashes(second->Search("", 10)), std::vector<std::string>{"ZZZZ"});
   // A catalogue opened before the import reads the new rows too.
   EXPECT_EQ(Hashes(first->Search("new", 10)), std::vector<std::string>{"ZZZZ"});
+  if (GetParam() == Backend::kPostgres) {
+    // Searches rely on the rows staying where the import put them.
+    PostgresCluster& cluster = SharedCluster();
+    EXPECT_EQ(cluster.Sql("xyx", "UPDATE films SET size = 0 RETURNING 'changed'"), "");
+    EXPECT_NE(cluster.error().find("changes only by a new import"), std::string::npos);
+  }
   std::string error;
   EXPECT_EQ(ImportCatalogue(db_, (dir_ / "missing.tsv").string(), error), -1);
   EXPECT_NE(error.find("missing.tsv"), std::string::npos) << error;

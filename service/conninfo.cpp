@@ -44,11 +44,13 @@ std::vector<Secret> Secrets(std::string_view uri) {
   if (start == std::string_view::npos) return secrets;
   // The user part ends at the first "@" before the path.
   const std::size_t end = uri.find_first_of("@/", start);
+  std::size_t hosts = start;
   if (end != std::string_view::npos && uri[end] == '@') {
     const std::size_t colon = uri.find(':', start);
     if (colon < end) secrets.push_back({colon + 1, end - colon - 1});
+    hosts = end + 1;
   }
-  const std::size_t query = uri.find('?', start);
+  const std::size_t query = uri.find('?', hosts);
   if (query != std::string_view::npos) {
     for (std::size_t p = query + 1; p < uri.size();) {
       std::size_t amp = uri.find('&', p);

@@ -38,6 +38,7 @@ TEST(Conninfo, PasswordsNeverShow) {
       {"postgresql:///films?host=/run/pg&password=hunter2&user=x",
        "postgresql:///films?host=/run/pg&password=***&user=x", "hunter2"},
       {"postgresql://u@h/db?pass%77ord=a%62c", "postgresql://u@h/db?pass%77ord=***", "abc"},
+      {"postgresql://u:a?password=b@h/db", "postgresql://u:***@h/db", "a?password=b"},
       {"postgresql://h/db", "postgresql://h/db", ""},
       {"catalogue.sqlite", "catalogue.sqlite", ""},
   };

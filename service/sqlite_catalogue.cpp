@@ -152,24 +152,26 @@ sqlite3_stmt* SqliteCatalogue::Cached(Statement& slot, sqlite3* db, std::string_
 sqlite3_stmt* SqliteCatalogue::Query(std::string_view keyword, long long afterId, long long limit) {
   sqlite3_stmt* stmt = nullptr;
   std::string pattern, phrase;
+  checked_.clear();
   if (keyword.empty()) {
     stmt = Cached(first_, scanning_.get(),
                   "SELECT id, size, hash, actor, extra, name FROM films"
                   " WHERE id > ?2 ORDER BY id LIMIT ?3");
   } else if (CharCount(keyword) >= 3) {
     // A quoted phrase matches any substring through the trigram index. The index folds the case
-    // of every letter, LIKE only that of ASCII ones: LIKE has the last word.
+    // of every letter, the search only that of ASCII ones: each candidate is checked (in C++,
+    // a tenth of what LIKE costs in SQL), and the limit is counted in the loops.
     phrase = "\"";
     for (char c : keyword) {
       if (c == '"') phrase.push_back('"');
       phrase.push_back(c);
     }
     phrase.push_back('"');
-    pattern = ContainsPattern(keyword);
+    checked_ = AsciiLower(keyword);
+    limit = -1;
     stmt = Cached(indexed_, mapped_.get(),
                   "SELECT id, size, hash, actor, extra, name FROM films"
                   " WHERE id IN (SELECT rowid FROM films_fts WHERE films_fts MATCH ?4)"
-                  " AND (name LIKE ?1 ESCAPE '\\' OR actor LIKE ?1 ESCAPE '\\')"
                   " AND id > ?2 ORDER BY id LIMIT ?3");
   } else {
     // Too short for trigrams: a scan; LIKE ignores ASCII letter case.
@@ -191,11 +193,25 @@ sqlite3_stmt* SqliteCatalogue::Query(std::string_view keyword, long long afterId
   return stmt;
 }
 
+bool SqliteCatalogue::Accepted(sqlite3_stmt* stmt) {
+  if (checked_.empty()) return true;
+  for (const int column : {5, 3}) {  // name, actor
+    const std::string_view text = ColumnView(stmt, column);
+    folded_.assign(text.data(), text.size());
+    for (char& c : folded_) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (folded_.find(checked_) != std::string::npos) return true;
+  }
+  return false;
+}
+
 std::vector<CatalogueEntry> SqliteCatalogue::Find(std::string_view keyword, int limit) {
   std::vector<CatalogueEntry> entries;
   sqlite3_stmt* stmt = Query(keyword, 0, limit);
   if (!stmt) return entries;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
+  while (entries.size() < static_cast<std::size_t>(limit) && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (!Accepted(stmt)) continue;
     CatalogueEntry e;
     e.size = sqlite3_column_int64(stmt, 1);
     e.hash = ColumnView(stmt, 2);
@@ -218,11 +234,12 @@ Page SqliteCatalogue::Lines(std::string_view keyword, long long afterId, long lo
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     page.lastId = sqlite3_column_int64(stmt, 0);
+    if (!Accepted(stmt)) continue;
     AppendResultLine(out, sqlite3_column_int64(stmt, 1), ColumnView(stmt, 2), ColumnView(stmt, 3),
                      ColumnView(stmt, 4), ColumnView(stmt, 5));
     ++page.rows;
-    if (out.size() - start >= bytes && page.rows < limit) {
-      page.state = Page::kMore;
+    if (page.rows >= limit || out.size() - start >= bytes) {
+      page.state = page.rows >= limit ? Page::kDone : Page::kMore;
       sqlite3_reset(stmt);
       return page;
     }

@@ -43,6 +43,8 @@ class SqliteCatalogue final : public Catalogue {
  private:
   // Binds the search for `keyword` after `afterId`, at most `limit` rows; nullptr on failure.
   sqlite3_stmt* Query(std::string_view keyword, long long afterId, long long limit);
+  // Whether the current row of the search matches with only ASCII letters folded.
+  bool Accepted(sqlite3_stmt* stmt);
 
   SqliteCatalogue(SqliteHandle mapped, SqliteHandle scanning)
       : mapped_(std::move(mapped)), scanning_(std::move(scanning)), last_(mapped_.get()) {}
@@ -53,6 +55,8 @@ class SqliteCatalogue final : public Catalogue {
   SqliteHandle scanning_;
   sqlite3* last_;  // the connection of the last statement
   Statement first_, indexed_, scanned_, count_;
+  std::string checked_;  // the folded keyword whose candidates are checked, if any
+  std::string folded_;
 };
 
 }  // namespace xyx::service

@@ -1,6 +1,5 @@
-# Turns one keyword a line into the SQL the service runs for it (sqlite_catalogue.cpp), for the
-# sqlite3 shell: the trigram index checked by LIKE for three characters or more, a LIKE scan for
-# fewer.
+# Turns one keyword a line into the SQL the service runs for it (sqlite_catalogue.cpp), for the sqlite3
+# shell: the trigram index for three characters or more, a LIKE scan for fewer.
 #   awk -v limit=1000 -f anchor-queries.awk keywords.txt | sqlite3 catalogue.sqlite
 BEGIN {
   print "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-2048;"
@@ -14,11 +13,11 @@ BEGIN {
     c = substr(keyword, i, 1)
     if (c < "\200" || c >= "\300") chars++
   }
-  like = quoted; gsub(/[\\%_]/, "\\\\&", like)
   if (chars >= 3) {
     phrase = quoted; gsub(/"/, "\"\"", phrase)
-    printf "SELECT id, size, hash, actor, extra, name FROM films WHERE id IN (SELECT rowid FROM films_fts WHERE films_fts MATCH '\"%s\"') AND (name LIKE '%%%s%%' ESCAPE '\\' OR actor LIKE '%%%s%%' ESCAPE '\\') AND id > 0 ORDER BY id LIMIT %d;\n", phrase, like, like, limit
+    printf "SELECT id, size, hash, actor, extra, name FROM films WHERE id IN (SELECT rowid FROM films_fts WHERE films_fts MATCH '\"%s\"') AND id > 0 ORDER BY id LIMIT %d;\n", phrase, limit
   } else {
+    like = quoted; gsub(/[\\%_]/, "\\\\&", like)
     printf "SELECT id, size, hash, actor, extra, name FROM films WHERE (name LIKE '%%%s%%' ESCAPE '\\' OR actor LIKE '%%%s%%' ESCAPE '\\') AND id > 0 ORDER BY id LIMIT %d;\n", like, like, limit
   }
 }

@@ -64,11 +64,12 @@ constexpr const char* kTable =
     "4096\tEEEE\tÉric Ölund\tÄRGER im Café\t4\n"
     "8192\tFFFF\tΕλένη ΣΟΦΊΑ\tback\\slash and 50%off\t5\n"
     "16384\tGGGG\t会计\t都市\n"
+    "32768\tHHHH\tx\tCAFÉ NOIR\n"
     "not a line\n"
     "1\tBAD\tnot UTF-8 \xFF\tzzz\n";
 
 TEST_P(CatalogueTest, FindsSubstringsOfNamesAndActorsAlike) {
-  auto catalogue = Import(kTable, 7);
+  auto catalogue = Import(kTable, 8);
   ASSERT_TRUE(catalogue);
   struct Row {
     std::string keyword;
@@ -96,7 +97,8 @@ TEST_P(CatalogueTest, FindsSubstringsOfNamesAndActorsAlike) {
       {"ärger", {}},
       {"ÄrGeR iM", {"EEEE"}},
       {"café", {"EEEE"}},
-      {"CAFÉ", {}},
+      {"CAFÉ", {"HHHH"}},
+      {"cafÉ", {"HHHH"}},
       {"ÉRIC", {"EEEE"}},
       {"éric", {}},
       {"Ö", {"EEEE"}},
@@ -118,10 +120,10 @@ TEST_P(CatalogueTest, FindsSubstringsOfNamesAndActorsAlike) {
 }
 
 TEST_P(CatalogueTest, EmptyKeywordLimitAndCount) {
-  auto catalogue = Import(kTable, 7);
+  auto catalogue = Import(kTable, 8);
   ASSERT_TRUE(catalogue);
-  EXPECT_EQ(catalogue->Count(), 7);
-  EXPECT_EQ(catalogue->Search("", 1000).size(), 7u);
+  EXPECT_EQ(catalogue->Count(), 8);
+  EXPECT_EQ(catalogue->Search("", 1000).size(), 8u);
   const auto two = catalogue->Search("", 2);
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(two[1].size, 4700000000);
@@ -130,10 +132,12 @@ TEST_P(CatalogueTest, EmptyKeywordLimitAndCount) {
   EXPECT_EQ(two[1].extra, "1");
   EXPECT_EQ(catalogue->Search("", 1000).back().extra, "0");  // no fifth field
   EXPECT_EQ(Hashes(catalogue->Search("e", 2)), (std::vector<std::string>{"AAAA", "BBBB"}));
+  // A candidate that matches only with every letter folded does not count toward the limit.
+  EXPECT_EQ(Hashes(catalogue->Search("cafÉ", 1)), std::vector<std::string>{"HHHH"});
 }
 
 TEST_P(CatalogueTest, PagesGoOnWhereThePreviousOneEnded) {
-  auto catalogue = Import(kTable, 7);
+  auto catalogue = Import(kTable, 8);
   ASSERT_TRUE(catalogue);
   for (const std::string keyword : {"", "e", "metropolis", "都", "nothing"}) {
     const auto whole = catalogue->Search(keyword, 3);
@@ -158,7 +162,7 @@ TEST_P(CatalogueTest, PagesGoOnWhereThePreviousOneEnded) {
 }
 
 TEST_P(CatalogueTest, ImportReplacesTheRowsAndRejectsWhatIsNotThere) {
-  auto first = Import(kTable, 7);
+  auto first = Import(kTable, 8);
   ASSERT_TRUE(first);
   auto second = Import("5\tZZZZ\tnew actor\tnew name\n", 1);
   ASSERT_TRUE(second);

@@ -113,7 +113,7 @@ CONF
     haproxy -f "$here/haproxy.cfg" -D -p "$dir/haproxy.pid"
   wait_http "http://127.0.0.1:$port/healthz"
   echo "try-it: haproxy on 127.0.0.1:$port: $(curl -s "http://127.0.0.1:$port/healthz" | tr -d '\n') entries"
-  echo "try-it: search with: xiyingxia-cli search 星 --service 127.0.0.1:$port"
+  echo "try-it: search with: xiyingxia-cli search 都 --service 127.0.0.1:$port"
 }
 
 stop_pid() {  # stop_pid FILE

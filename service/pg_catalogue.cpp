@@ -69,12 +69,12 @@ constexpr const char* kFirst = "id > $1 ORDER BY id LIMIT $2";
 constexpr const char* kMatching = "folded LIKE $3 AND id > $1";
 constexpr const char* kByPieces = "xyx_pieces(folded) @> $4::text[] AND folded LIKE $3 AND id > $1";
 // Rows lie in the table in catalogue order: the import writes them in that order into a new
-// table, and nothing moves them later (a trigger refuses every change). So every plan of these searches (a bitmap scan, a
-// sequential scan from the first page, the primary key) reads matches in catalogue order and
-// can stop at the limit, where ORDER BY would make a bitmap scan fetch and sort every match
-// first: 3 to 13 ms instead of up to 110 ms for keywords held by about 1 % of the entries.
-// The results are checked, and should they ever come out of order the search runs again with
-// ORDER BY.
+// table, and nothing moves them later (a trigger refuses every change). So every plan of these
+// searches (a bitmap scan, a sequential scan from the first page, the primary key) reads
+// matches in catalogue order and can stop at the limit, where ORDER BY would make a bitmap scan
+// fetch and sort every match first: 3 to 13 ms instead of up to 110 ms for keywords held by
+// about 1 % of the entries. The results are checked, and should they ever come out of order
+// the search runs again with ORDER BY.
 constexpr const char* kUnordered = " LIMIT $2";
 constexpr const char* kOrdered = " ORDER BY id LIMIT $2";
 

@@ -66,6 +66,17 @@ TEST_F(PostgresServerTest, LoadsAndServesTheCatalogue) {
   ASSERT_TRUE(health);
   EXPECT_EQ(health->body, "4\n");
   EXPECT_EQ(service.Stop(SIGTERM), 0);
+
+  // A list of servers, the first of which does not answer: the next one serves.
+  const std::string socket = cluster_.SocketUri();
+  const std::string dir =
+      socket.substr(socket.find("host=") + 5, socket.find('&') - socket.find("host=") - 5);
+  ServiceProcess listed;
+  ASSERT_TRUE(
+      listed.Start({"--db", "postgresql://xyx@/xyx?host=127.0.0.1," + dir + "&port=1," +
+                                std::to_string(cluster_.port()) + "&target_session_attrs=any"}))
+      << listed.stderrText();
+  EXPECT_EQ(Search(listed.port(), "metropolis"), std::make_pair(200, std::size_t{1}));
 }
 
 TEST_F(PostgresServerTest, ConnectionStringsThatDoNotWorkGiveOneLineAndExitOne) {

@@ -10,6 +10,7 @@ packages=(
   libgl-dev fonts-noto-cjk
   libcurl4-openssl-dev libpcre2-dev libicu-dev libcpp-httplib-dev libssl-dev libboost-dev
   libsqlite3-dev sqlite3
+  postgresql-15 libpq-dev haproxy
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick wrk hyperfine curl python3
   python3-zeep python3-spyne

@@ -1,29 +1,44 @@
 #include "catalogue.h"
 
-#include <fstream>
-
+#include "conninfo.h"
 #include "core/search/result_text.h"
+#include "keyword.h"
+#include "pg_catalogue.h"
+#include "sqlite_catalogue.h"
 
 namespace xyx::service {
 
-namespace {
+std::unique_ptr<Catalogue> Catalogue::Open(const std::string& db, std::string& error) {
+  if (IsPostgresUri(db)) return PgCatalogue::Open(db, error);
+  return SqliteCatalogue::Open(db, error);
+}
 
-Statement Prepare(sqlite3* db, std::string_view sql) {
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
-      SQLITE_OK) {
-    return nullptr;
+long long ImportCatalogue(const std::string& db, const std::string& tsvPath, std::string& error,
+                          const std::atomic<bool>* stop, long long* skipped) {
+  long long ignored = 0;
+  if (!skipped) skipped = &ignored;
+  *skipped = 0;
+  if (IsPostgresUri(db)) return ImportPgCatalogue(db, tsvPath, error, stop, *skipped);
+  return ImportSqliteCatalogue(db, tsvPath, error, stop, *skipped);
+}
+
+std::vector<CatalogueEntry> Catalogue::Search(std::string_view keyword, int limit) {
+  if (!CanMatch(keyword)) return {};
+  return Find(keyword, limit);
+}
+
+Page Catalogue::AppendLines(std::string_view keyword, long long afterId, long long limit,
+                            std::size_t bytes, std::string& out) {
+  if (!CanMatch(keyword)) {
+    Page none;
+    none.state = Page::kDone;
+    none.lastId = afterId;
+    return none;
   }
-  return Statement(stmt);
+  return Lines(keyword, afterId, limit, bytes, out);
 }
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error = message ? message : "sqlite error";
-  sqlite3_free(message);
-  return false;
-}
+namespace {
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
   std::vector<std::string_view> parts;
@@ -37,227 +52,25 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
   return parts;
 }
 
-// Number of UTF-8 characters: the trigram index needs three to use the index.
-std::size_t CharCount(std::string_view s) {
-  std::size_t n = 0;
-  for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return n;
-}
-
-std::string LikeEscape(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '%' || c == '_' || c == '\\') out.push_back('\\');
-    out.push_back(c);
-  }
-  return out;
-}
-
-std::string_view ColumnView(sqlite3_stmt* s, int i) {
-  const auto* text = sqlite3_column_text(s, i);
-  return text ? std::string_view(reinterpret_cast<const char*>(text),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
-              : std::string_view();
-}
-
 }  // namespace
 
-long long ImportCatalogue(const std::string& dbPath, const std::string& tsvPath, std::string& error,
-                          const std::atomic<bool>* stop) {
-  std::ifstream in(tsvPath, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + tsvPath;
-    return -1;
+bool ReadImportLine(std::string& line, ImportRow& row, bool& malformed) {
+  malformed = false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty() || line[0] == '#') return false;
+  const auto parts = SplitTabs(line);
+  if (parts.size() < 4) return false;
+  // Text that is not UTF-8 would go out in replies that say they are UTF-8.
+  if (!IsCatalogueText(line)) {
+    malformed = true;
+    return false;
   }
-  sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    error = "cannot create " + dbPath;
-    sqlite3_close_v2(raw);
-    return -1;
-  }
-  SqliteHandle db(raw);
-  if (!Exec(db.get(),
-            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-            "DROP TABLE IF EXISTS films_fts; DROP TABLE IF EXISTS films;"
-            "CREATE TABLE films(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, hash TEXT NOT NULL,"
-            " actor TEXT NOT NULL, extra TEXT NOT NULL, name TEXT NOT NULL);"
-            "BEGIN;",
-            error)) {
-    return -1;
-  }
-  Statement insert = Prepare(db.get(),
-                             "INSERT INTO films(size, hash, actor, extra, name) "
-                             "VALUES(?1, ?2, ?3, ?4, ?5)");
-  long long rows = 0;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (stop && (rows & 0xFFF) == 0 && stop->load()) {
-      error = "stopped before the catalogue was complete";
-      return -1;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    const auto parts = SplitTabs(line);
-    if (parts.size() < 4) continue;
-    sqlite3_bind_int64(insert.get(), 1, ParseSize(parts[0]));
-    sqlite3_bind_text(insert.get(), 2, parts[1].data(), static_cast<int>(parts[1].size()),
-                      SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert.get(), 3, parts[2].data(), static_cast<int>(parts[2].size()),
-                      SQLITE_TRANSIENT);
-    const std::string_view extra = parts.size() > 4 ? parts[4] : std::string_view("0");
-    sqlite3_bind_text(insert.get(), 4, extra.data(), static_cast<int>(extra.size()),
-                      SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert.get(), 5, parts[3].data(), static_cast<int>(parts[3].size()),
-                      SQLITE_TRANSIENT);
-    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-      error = sqlite3_errmsg(db.get());
-      return -1;
-    }
-    sqlite3_reset(insert.get());
-    ++rows;
-  }
-  if (stop && stop->load()) {
-    error = "stopped before the catalogue was complete";
-    return -1;
-  }
-  if (!Exec(db.get(),
-            "COMMIT;"
-            "CREATE VIRTUAL TABLE films_fts USING fts5(name, actor, content='films',"
-            " content_rowid='id', tokenize='trigram');"
-            "INSERT INTO films_fts(films_fts) VALUES('rebuild');",
-            error)) {
-    return -1;
-  }
-  return rows;
-}
-
-namespace {
-
-SqliteHandle OpenReadOnly(const std::string& dbPath, bool mapped, std::string& error) {
-  sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK) {
-    error = "cannot open " + dbPath;
-    sqlite3_close_v2(raw);
-    return nullptr;
-  }
-  SqliteHandle db(raw);
-  std::string ignored;
-  Exec(db.get(),
-       mapped ? "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-2048;"
-              : "PRAGMA mmap_size=0; PRAGMA cache_size=-2048;",
-       ignored);
-  if (!Prepare(db.get(), "SELECT 1 FROM films_fts LIMIT 1")) {
-    error = dbPath + " holds no catalogue";
-    return nullptr;
-  }
-  return db;
-}
-
-}  // namespace
-
-std::unique_ptr<Catalogue> Catalogue::Open(const std::string& dbPath, std::string& error) {
-  SqliteHandle mapped = OpenReadOnly(dbPath, true, error);
-  if (!mapped) return nullptr;
-  SqliteHandle scanning = OpenReadOnly(dbPath, false, error);
-  if (!scanning) return nullptr;
-  return std::unique_ptr<Catalogue>(new Catalogue(std::move(mapped), std::move(scanning)));
-}
-
-sqlite3_stmt* Catalogue::Cached(Statement& slot, sqlite3* db, std::string_view sql) {
-  last_ = db;
-  if (!slot) slot = Prepare(db, sql);
-  if (slot) {
-    sqlite3_reset(slot.get());
-    sqlite3_clear_bindings(slot.get());
-  }
-  return slot.get();
-}
-
-sqlite3_stmt* Catalogue::Query(std::string_view keyword, long long afterId, long long limit) {
-  sqlite3_stmt* stmt = nullptr;
-  std::string pattern;
-  if (keyword.empty()) {
-    stmt = Cached(first_, scanning_.get(),
-                  "SELECT id, size, hash, actor, extra, name FROM films"
-                  " WHERE id > ?2 ORDER BY id LIMIT ?3");
-  } else if (CharCount(keyword) >= 3) {
-    // A quoted phrase matches any substring through the trigram index.
-    pattern = "\"";
-    for (char c : keyword) {
-      if (c == '"') pattern.push_back('"');
-      pattern.push_back(c);
-    }
-    pattern.push_back('"');
-    stmt = Cached(indexed_, mapped_.get(),
-                  "SELECT id, size, hash, actor, extra, name FROM films"
-                  " WHERE id IN (SELECT rowid FROM films_fts WHERE films_fts MATCH ?1)"
-                  " AND id > ?2 ORDER BY id LIMIT ?3");
-  } else {
-    // Too short for trigrams: a scan; LIKE ignores ASCII letter case.
-    pattern = "%" + LikeEscape(keyword) + "%";
-    stmt = Cached(scanned_, scanning_.get(),
-                  "SELECT id, size, hash, actor, extra, name FROM films"
-                  " WHERE (name LIKE ?1 ESCAPE '\\' OR actor LIKE ?1 ESCAPE '\\')"
-                  " AND id > ?2 ORDER BY id LIMIT ?3");
-  }
-  if (!stmt) return nullptr;
-  if (!pattern.empty()) {
-    sqlite3_bind_text(stmt, 1, pattern.data(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
-  }
-  sqlite3_bind_int64(stmt, 2, afterId);
-  sqlite3_bind_int64(stmt, 3, limit);
-  return stmt;
-}
-
-std::vector<CatalogueEntry> Catalogue::Search(std::string_view keyword, int limit) {
-  std::vector<CatalogueEntry> entries;
-  sqlite3_stmt* stmt = Query(keyword, 0, limit);
-  if (!stmt) return entries;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    CatalogueEntry e;
-    e.size = sqlite3_column_int64(stmt, 1);
-    e.hash = ColumnView(stmt, 2);
-    e.actor = ColumnView(stmt, 3);
-    e.extra = ColumnView(stmt, 4);
-    e.name = ColumnView(stmt, 5);
-    entries.push_back(std::move(e));
-  }
-  sqlite3_reset(stmt);
-  return entries;
-}
-
-Page Catalogue::AppendLines(std::string_view keyword, long long afterId, long long limit,
-                            std::size_t bytes, std::string& out) {
-  Page page;
-  page.lastId = afterId;
-  sqlite3_stmt* stmt = Query(keyword, afterId, limit);
-  if (!stmt) return page;
-  const std::size_t start = out.size();
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    page.lastId = sqlite3_column_int64(stmt, 0);
-    AppendResultLine(out, sqlite3_column_int64(stmt, 1), ColumnView(stmt, 2), ColumnView(stmt, 3),
-                     ColumnView(stmt, 4), ColumnView(stmt, 5));
-    ++page.rows;
-    if (out.size() - start >= bytes && page.rows < limit) {
-      page.state = Page::kMore;
-      sqlite3_reset(stmt);
-      return page;
-    }
-  }
-  page.state = rc == SQLITE_DONE ? Page::kDone : Page::kFailed;
-  sqlite3_reset(stmt);
-  return page;
-}
-
-long long Catalogue::Count() {
-  sqlite3_stmt* stmt = Cached(count_, scanning_.get(), "SELECT count(*) FROM films");
-  if (!stmt || sqlite3_step(stmt) != SQLITE_ROW) return -1;
-  const long long n = sqlite3_column_int64(stmt, 0);
-  sqlite3_reset(stmt);
-  return n;
+  row.size = ParseSize(parts[0]);
+  row.hash = parts[1];
+  row.actor = parts[2];
+  row.name = parts[3];
+  row.extra = parts.size() > 4 ? parts[4] : std::string_view("0");
+  return true;
 }
 
 }  // namespace xyx::service

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "catalogue.h"
+#include "conninfo.h"
 #include "core/platform/environment.h"
 #include "core/platform/temp_file.h"
 #include "log.h"
@@ -73,8 +74,7 @@ int Serve(const ServiceOptions& options, const std::string& db, StopSignals& sig
     auto catalogue = Catalogue::Open(db, error);
     if (catalogue) entries = catalogue->Count();
     if (entries < 0) {
-      std::cerr << "xiyingxia-service: " << (catalogue ? db + " holds no catalogue" : error)
-                << "\n";
+      std::cerr << "xiyingxia-service: " << (catalogue ? catalogue->Error() : error) << "\n";
       return 1;
     }
   }
@@ -133,14 +133,18 @@ int main(int argc, char** argv) {
     if (import.empty()) import = DemoCatalogue();
   }
   if (!import.empty()) {
-    const long long rows = ImportCatalogue(db, import, error, &signals.requested());
+    long long skipped = 0;
+    const long long rows = ImportCatalogue(db, import, error, &signals.requested(), &skipped);
     if (rows < 0) {
       // Stopped while building a catalogue only for this run: a stop like any other.
       if (signals.requested() && !options.buildOnly) return 0;
       std::cerr << "xiyingxia-service: " << error << "\n";
       return 1;
     }
-    std::cerr << "xiyingxia-service: catalogue of " << rows << " entries in " << db << "\n";
+    std::cerr << "xiyingxia-service: catalogue of " << rows << " entries in "
+              << (IsPostgresUri(db) ? RedactUri(db) : db);
+    if (skipped) std::cerr << " (" << skipped << " lines left out: not UTF-8 text)";
+    std::cerr << "\n";
   }
   if (options.buildOnly) return 0;
   return Serve(options, db, signals);

@@ -17,7 +17,9 @@ constexpr std::string_view kUsage =
     "                         [--search-threads N]\n"
     "       xiyingxia-service --help | --version\n"
     "Without --db the catalogue is built from the demo catalogue (or from --import) in a\n"
-    "private temporary directory that is removed at exit. --build-only needs --db.\n";
+    "private temporary directory that is removed at exit. --build-only needs --db.\n"
+    "--db takes an SQLite file or a PostgreSQL URI (postgresql://...), which several\n"
+    "instances may share; --import loads either.\n";
 
 bool ReadWhole(std::string_view text, long long min, long long max, long long& out) {
   long long value = 0;

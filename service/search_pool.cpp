@@ -1,5 +1,7 @@
 #include "search_pool.h"
 
+#include <chrono>
+
 namespace xyx::service {
 
 SearchPool::SearchPool(std::string dbPath, std::size_t threads, Log& log)
@@ -31,6 +33,9 @@ void SearchPool::Stop() {
 
 void SearchPool::Run() {
   std::unique_ptr<Catalogue> catalogue;
+  // While the catalogue cannot be opened, searches fail at once and it is tried again at most
+  // once a second, with one line in the log each time.
+  auto retryAt = std::chrono::steady_clock::time_point();
   for (;;) {
     Task task;
     {
@@ -41,10 +46,13 @@ void SearchPool::Run() {
       task = std::move(queue.front());
       queue.pop_front();
     }
-    if (!catalogue) {
+    if (!catalogue && std::chrono::steady_clock::now() >= retryAt) {
       std::string error;
       catalogue = Catalogue::Open(dbPath_, error);
-      if (!catalogue) log_.Failure(error);
+      if (!catalogue) {
+        log_.Failure(error);
+        retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      }
     }
     task(catalogue.get());
   }

@@ -1,65 +1,157 @@
+// The same cases for both catalogues: an SQLite file and a PostgreSQL database in a throwaway
+// cluster.
 #include "catalogue.h"
 
-#include "service_fixture.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "keyword.h"
+#include "pg_cluster.h"
 
 namespace xyx::service {
 namespace {
 
-using CatalogueTest = CatalogueFixture;
+enum class Backend { kSqlite, kPostgres };
 
-TEST_F(CatalogueTest, FindsSubstringsOfNamesAndActors) {
-  std::string error;
-  auto catalogue = Catalogue::Open(db_, error);
-  ASSERT_TRUE(catalogue) << error;
+// The catalogue `tsv` imported into a fresh catalogue of the kind asked for.
+class CatalogueTest : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() / ("xyx-catalogue-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    if (GetParam() == Backend::kPostgres) {
+      PostgresCluster& cluster = SharedCluster();
+      ASSERT_TRUE(cluster.running()) << cluster.error();
+      db_ = cluster.SocketUri();
+    } else {
+      db_ = (dir_ / "catalogue.sqlite").string();
+    }
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::unique_ptr<Catalogue> Import(const std::string& tsvText, long long expectedRows) {
+    const auto tsv = dir_ / "catalogue.tsv";
+    std::ofstream(tsv, std::ios::binary) << tsvText;
+    std::string error;
+    EXPECT_EQ(ImportCatalogue(db_, tsv.string(), error), expectedRows) << error;
+    auto catalogue = Catalogue::Open(db_, error);
+    EXPECT_TRUE(catalogue) << error;
+    return catalogue;
+  }
+
+  static std::vector<std::string> Hashes(const std::vector<CatalogueEntry>& entries) {
+    std::vector<std::string> hashes;
+    for (const auto& e : entries) hashes.push_back(e.hash);
+    return hashes;
+  }
+
+  std::filesystem::path dir_;
+  std::string db_;
+};
+
+// size, hash, actor, name, extra
+constexpr const char* kTable =
+    "# size\thash\tactor\tname\textra\n"
+    "734003200\tAAAA\t马克斯·施雷克 Max Schreck\t诺斯费拉图 Nosferatu HD\t0\n"
+    "4700000000\tBBBB\tBrigitte Helm\t大都会 Metropolis (1927)\t1\n"
+    "1024\tCCCC\t卓别林\tThe Kid | 寻子遇仙记 & <friends>\t2\n"
+    "2048\tDDDD\tSomeone\t100% pure_name \"quoted\"\t3\n"
+    "4096\tEEEE\tÉric Ölund\tÄRGER im Café\t4\n"
+    "8192\tFFFF\tΕλένη ΣΟΦΊΑ\tback\\slash and 50%off\t5\n"
+    "16384\tGGGG\t会计\t都市\n"
+    "32768\tHHHH\tx\tCAFÉ NOIR\n"
+    "not a line\n"
+    "1\tBAD\tnot UTF-8 \xFF\tzzz\n";
+
+TEST_P(CatalogueTest, FindsSubstringsOfNamesAndActorsAlike) {
+  auto catalogue = Import(kTable, 8);
+  ASSERT_TRUE(catalogue);
   struct Row {
     std::string keyword;
     std::vector<std::string> hashes;
   };
   const Row rows[] = {
-      {"metropolis", {"BBBB"}},                         // ASCII case ignored, through the index
-      {"METRO", {"BBBB"}},       {"斯费拉", {"AAAA"}},  // Chinese substring, three characters
-      {"都会", {"BBBB"}},                               // two characters: the scan
-      {"卓别林", {"CCCC"}},                             // actor
-      {"max schreck", {"AAAA"}}, {"e", {"AAAA", "BBBB", "CCCC", "DDDD"}},
-      {"100%", {"DDDD"}},        {"_n", {"DDDD"}},  // "_" is not a wildcard
-      {"\"quoted\"", {"DDDD"}},                     // quotes cannot break the match expression
+      {"metropolis", {"BBBB"}},  // ASCII case ignored
+      {"METRO", {"BBBB"}},
+      {"斯费拉", {"AAAA"}},  // Chinese, three characters
+      {"都会", {"BBBB"}},    // two characters
+      {"都", {"BBBB", "GGGG"}},
+      {"市会", {}},  // never across name and actor
+      {"卓别林", {"CCCC"}},
+      {"max schreck", {"AAAA"}},
+      {"e", {"AAAA", "BBBB", "CCCC", "DDDD", "EEEE"}},
+      {"100%", {"DDDD"}},  // "%", "_" and "\" are plain characters
+      {"%", {"DDDD", "FFFF"}},
+      {"_n", {"DDDD"}},
+      {"_", {"DDDD"}},
+      {"\\", {"FFFF"}},
+      {"k\\s", {"FFFF"}},
+      {"0%o", {"FFFF"}},
+      {"\"quoted\"", {"DDDD"}},
+      {"Ärger", {"EEEE"}},  // ASCII letters folded, others compared exactly
+      {"ärger", {}},
+      {"ÄrGeR iM", {"EEEE"}},
+      {"café", {"EEEE"}},
+      {"CAFÉ", {"HHHH"}},
+      {"cafÉ", {"HHHH"}},
+      {"ÉRIC", {"EEEE"}},
+      {"éric", {}},
+      {"Ö", {"EEEE"}},
+      {"ö", {}},
+      {"ΣΟΦΊΑ", {"FFFF"}},
+      {"σοφία", {}},
+      {"Ελ", {"FFFF"}},
+      {"&", {"CCCC"}},
+      {"|", {"CCCC"}},
       {"nothing here", {}},
+      {"zzz", {}},                 // only in the line that is not UTF-8
+      {"\xFF", {}},                // nor is this keyword
+      {"Kid\nThe", {}},            // no entry holds a line feed
+      {std::string("e\0", 2), {}}  // nor a NUL
   };
   for (const auto& r : rows) {
-    std::vector<std::string> got;
-    for (const auto& e : catalogue->Search(r.keyword, 1000)) got.push_back(e.hash);
-    EXPECT_EQ(got, r.hashes) << r.keyword;
+    EXPECT_EQ(Hashes(catalogue->Search(r.keyword, 1000)), r.hashes) << r.keyword;
   }
 }
 
-TEST_F(CatalogueTest, EmptyKeywordAndLimit) {
-  std::string error;
-  auto catalogue = Catalogue::Open(db_, error);
+TEST_P(CatalogueTest, EmptyKeywordLimitAndCount) {
+  auto catalogue = Import(kTable, 8);
   ASSERT_TRUE(catalogue);
-  EXPECT_EQ(catalogue->Search("", 1000).size(), 4u);
+  EXPECT_EQ(catalogue->Count(), 8);
+  EXPECT_EQ(catalogue->Search("", 1000).size(), 8u);
   const auto two = catalogue->Search("", 2);
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(two[1].size, 4700000000);
-  EXPECT_EQ(catalogue->Search("e", 1).size(), 1u);
+  EXPECT_EQ(two[1].name, "大都会 Metropolis (1927)");
+  EXPECT_EQ(two[1].actor, "Brigitte Helm");
+  EXPECT_EQ(two[1].extra, "1");
+  EXPECT_EQ(catalogue->Search("", 1000).back().extra, "0");  // no fifth field
+  EXPECT_EQ(Hashes(catalogue->Search("e", 2)), (std::vector<std::string>{"AAAA", "BBBB"}));
+  // A candidate that matches only with every letter folded does not count toward the limit.
+  EXPECT_EQ(Hashes(catalogue->Search("cafÉ", 1)), std::vector<std::string>{"HHHH"});
 }
 
-TEST_F(CatalogueTest, PagesGoOnWhereThePreviousOneEnded) {
-  std::string error;
-  auto catalogue = Catalogue::Open(db_, error);
+TEST_P(CatalogueTest, PagesGoOnWhereThePreviousOneEnded) {
+  auto catalogue = Import(kTable, 8);
   ASSERT_TRUE(catalogue);
-  EXPECT_EQ(catalogue->Count(), 4);
-  for (const std::string keyword : {"", "e", "metropolis", "nothing"}) {
+  for (const std::string keyword : {"", "e", "metropolis", "都", "nothing"}) {
     const auto whole = catalogue->Search(keyword, 3);
     std::string expected;
-    for (const auto& e : whole)
+    for (const auto& e : whole) {
       AppendResultLine(expected, e.size, e.hash, e.actor, e.extra, e.name);
+    }
     // Pages of one line each: the byte budget is reached at every line.
     std::string paged;
     long long after = 0, remaining = 3;
     for (int pages = 0;; ++pages) {
       ASSERT_LT(pages, 5) << keyword;
       const Page page = catalogue->AppendLines(keyword, after, remaining, 1, paged);
-      ASSERT_NE(page.state, Page::kFailed);
+      ASSERT_NE(page.state, Page::kFailed) << catalogue->Error();
       remaining -= page.rows;
       after = page.lastId;
       if (page.state == Page::kDone) break;
@@ -69,12 +161,77 @@ TEST_F(CatalogueTest, PagesGoOnWhereThePreviousOneEnded) {
   }
 }
 
-TEST_F(CatalogueTest, OpenRejectsWhatIsNotACatalogue) {
+TEST_P(CatalogueTest, ImportReplacesTheRowsAndRejectsWhatIsNotThere) {
+  auto first = Import(kTable, 8);
+  ASSERT_TRUE(first);
+  auto second = Import("5\tZZZZ\tnew actor\tnew name\n", 1);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(Hashes(second->Search("", 10)), std::vector<std::string>{"ZZZZ"});
+  // A catalogue opened before the import reads the new rows too.
+  EXPECT_EQ(Hashes(first->Search("new", 10)), std::vector<std::string>{"ZZZZ"});
+  if (GetParam() == Backend::kPostgres) {
+    // Searches rely on the rows staying where the import put them.
+    PostgresCluster& cluster = SharedCluster();
+    EXPECT_EQ(cluster.Sql("xyx", "UPDATE films SET size = 0 RETURNING 'changed'"), "");
+    EXPECT_NE(cluster.error().find("changes only by a new import"), std::string::npos);
+  }
   std::string error;
-  EXPECT_FALSE(Catalogue::Open((dir_ / "missing.sqlite").string(), error));
-  EXPECT_FALSE(Catalogue::Open((dir_ / "catalogue.tsv").string(), error));
   EXPECT_EQ(ImportCatalogue(db_, (dir_ / "missing.tsv").string(), error), -1);
+  EXPECT_NE(error.find("missing.tsv"), std::string::npos) << error;
 }
+
+// Many keywords of one to four characters over a generated catalogue whose pieces are common
+// enough for every way of searching: both catalogues give what a plain substring test gives.
+TEST_P(CatalogueTest, AgreesWithAPlainSubstringTest) {
+  const std::vector<std::string> alphabet = {"a",  "b", "A",  "B",  "c", "%", "_",
+                                             "\\", " ", "星", "河", "É", "é", "x"};
+  std::mt19937 rng(1211);
+  auto text = [&](int most) {
+    std::string s;
+    const int n = static_cast<int>(rng() % static_cast<unsigned>(most)) + 1;
+    for (int i = 0; i < n; ++i) s += alphabet[rng() % alphabet.size()];
+    return s;
+  };
+  std::string tsv;
+  std::vector<std::pair<std::string, std::string>> entries;  // name, actor
+  for (int i = 0; i < 3000; ++i) {
+    entries.emplace_back(text(9), text(4));
+    tsv += "1\tH" + std::to_string(i) + "\t" + entries.back().second + "\t" + entries.back().first +
+           "\n";
+  }
+  auto catalogue = Import(tsv, 3000);
+  ASSERT_TRUE(catalogue);
+  for (int k = 0; k < 300; ++k) {
+    const std::string keyword = text(4);
+    const std::string folded = AsciiLower(keyword);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < entries.size() && expected.size() < 40; ++i) {
+      if (AsciiLower(entries[i].first).find(folded) != std::string::npos ||
+          AsciiLower(entries[i].second).find(folded) != std::string::npos) {
+        expected.push_back("H" + std::to_string(i));
+      }
+    }
+    EXPECT_EQ(Hashes(catalogue->Search(keyword, 40)), expected) << keyword;
+  }
+}
+
+TEST_P(CatalogueTest, OpenRejectsWhatIsNotACatalogue) {
+  std::string error;
+  if (GetParam() == Backend::kSqlite) {
+    EXPECT_FALSE(Catalogue::Open((dir_ / "missing.sqlite").string(), error));
+    std::ofstream(dir_ / "not.sqlite") << "size\thash\n";
+    EXPECT_FALSE(Catalogue::Open((dir_ / "not.sqlite").string(), error));
+  } else {
+    EXPECT_FALSE(Catalogue::Open(SharedCluster().SocketUri("postgres"), error));
+    EXPECT_NE(error.find("holds no catalogue"), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, CatalogueTest,
+                         ::testing::Values(Backend::kSqlite, Backend::kPostgres),
+                         [](const auto& info) {
+                           return info.param == Backend::kSqlite ? "Sqlite" : "Postgres";
+                         });
 
 }  // namespace
 }  // namespace xyx::service

@@ -1,0 +1,43 @@
+#pragma once
+// What both catalogues make of a search keyword, so that they match alike: a keyword is found
+// as a substring of a name or an actor, ASCII letters compared without case and every other
+// character exactly; "%", "_" and "\" are plain characters.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xyx::service {
+
+// Well-formed UTF-8 without NUL.
+bool IsCatalogueText(std::string_view text);
+
+// Whether a keyword can match at all: catalogue fields are UTF-8 text without NUL, and no
+// field holds a line feed (the import reads one entry a line).
+bool CanMatch(std::string_view keyword);
+
+std::string AsciiLower(std::string_view text);
+
+// Number of UTF-8 characters.
+std::size_t CharCount(std::string_view text);
+
+// `text` with "%", "_" and "\" escaped by "\" for LIKE ... ESCAPE '\'.
+std::string LikeEscape(std::string_view text);
+
+// "%keyword%" for LIKE, escaped.
+std::string ContainsPattern(std::string_view keyword);
+
+// Whether a trigram index can narrow a search for the keyword: it holds three consecutive
+// characters that are letters or digits (ASCII ones, or any non-ASCII character).
+bool HasTrigramRun(std::string_view keyword);
+
+// The pieces of one or two characters that every entry matching the folded keyword holds: the
+// keyword itself when it has one or two characters, else a spread of its two-character pieces
+// (at most `most`). Distinct, in keyword order.
+std::vector<std::string> KeywordPieces(std::string_view folded, std::size_t most = 8);
+
+// Every piece of one and of two characters in `folded`, appended to `out` (repeats too).
+void AppendTextPieces(std::string_view folded, std::vector<std::string>& out);
+
+}  // namespace xyx::service

@@ -1,0 +1,260 @@
+#include "sqlite_catalogue.h"
+
+#include <fstream>
+
+#include "keyword.h"
+
+namespace xyx::service {
+
+namespace {
+
+Statement Prepare(sqlite3* db, std::string_view sql) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+      SQLITE_OK) {
+    return nullptr;
+  }
+  return Statement(stmt);
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  error = message ? message : "sqlite error";
+  sqlite3_free(message);
+  return false;
+}
+
+std::string_view ColumnView(sqlite3_stmt* s, int i) {
+  const auto* text = sqlite3_column_text(s, i);
+  return text ? std::string_view(reinterpret_cast<const char*>(text),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
+              : std::string_view();
+}
+
+}  // namespace
+
+long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& tsvPath,
+                                std::string& error, const std::atomic<bool>* stop,
+                                long long& skipped) {
+  std::ifstream in(tsvPath, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + tsvPath;
+    return -1;
+  }
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    error = "cannot create " + dbPath;
+    sqlite3_close_v2(raw);
+    return -1;
+  }
+  SqliteHandle db(raw);
+  if (!Exec(db.get(),
+            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+            "DROP TABLE IF EXISTS films_fts; DROP TABLE IF EXISTS films;"
+            "CREATE TABLE films(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, hash TEXT NOT NULL,"
+            " actor TEXT NOT NULL, extra TEXT NOT NULL, name TEXT NOT NULL);"
+            "BEGIN;",
+            error)) {
+    return -1;
+  }
+  Statement insert = Prepare(db.get(),
+                             "INSERT INTO films(size, hash, actor, extra, name) "
+                             "VALUES(?1, ?2, ?3, ?4, ?5)");
+  long long rows = 0;
+  std::string line;
+  ImportRow row;
+  bool malformed = false;
+  while (std::getline(in, line)) {
+    if (stop && (rows & 0xFFF) == 0 && stop->load()) {
+      error = "stopped before the catalogue was complete";
+      return -1;
+    }
+    if (!ReadImportLine(line, row, malformed)) {
+      skipped += malformed;
+      continue;
+    }
+    sqlite3_bind_int64(insert.get(), 1, row.size);
+    sqlite3_bind_text(insert.get(), 2, row.hash.data(), static_cast<int>(row.hash.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert.get(), 3, row.actor.data(), static_cast<int>(row.actor.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert.get(), 4, row.extra.data(), static_cast<int>(row.extra.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert.get(), 5, row.name.data(), static_cast<int>(row.name.size()),
+                      SQLITE_TRANSIENT);
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+      error = sqlite3_errmsg(db.get());
+      return -1;
+    }
+    sqlite3_reset(insert.get());
+    ++rows;
+  }
+  if (stop && stop->load()) {
+    error = "stopped before the catalogue was complete";
+    return -1;
+  }
+  if (!Exec(db.get(),
+            "COMMIT;"
+            "CREATE VIRTUAL TABLE films_fts USING fts5(name, actor, content='films',"
+            " content_rowid='id', tokenize='trigram');"
+            "INSERT INTO films_fts(films_fts) VALUES('rebuild');",
+            error)) {
+    return -1;
+  }
+  return rows;
+}
+
+namespace {
+
+SqliteHandle OpenReadOnly(const std::string& dbPath, bool mapped, std::string& error) {
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    error = "cannot open " + dbPath;
+    sqlite3_close_v2(raw);
+    return nullptr;
+  }
+  SqliteHandle db(raw);
+  std::string ignored;
+  Exec(db.get(),
+       mapped ? "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-2048;"
+              : "PRAGMA mmap_size=0; PRAGMA cache_size=-2048;",
+       ignored);
+  if (!Prepare(db.get(), "SELECT 1 FROM films_fts LIMIT 1")) {
+    error = dbPath + " holds no catalogue";
+    return nullptr;
+  }
+  return db;
+}
+
+}  // namespace
+
+std::unique_ptr<Catalogue> SqliteCatalogue::Open(const std::string& dbPath, std::string& error) {
+  SqliteHandle mapped = OpenReadOnly(dbPath, true, error);
+  if (!mapped) return nullptr;
+  SqliteHandle scanning = OpenReadOnly(dbPath, false, error);
+  if (!scanning) return nullptr;
+  return std::unique_ptr<Catalogue>(new SqliteCatalogue(std::move(mapped), std::move(scanning)));
+}
+
+sqlite3_stmt* SqliteCatalogue::Cached(Statement& slot, sqlite3* db, std::string_view sql) {
+  last_ = db;
+  if (!slot) slot = Prepare(db, sql);
+  if (slot) {
+    sqlite3_reset(slot.get());
+    sqlite3_clear_bindings(slot.get());
+  }
+  return slot.get();
+}
+
+sqlite3_stmt* SqliteCatalogue::Query(std::string_view keyword, long long afterId, long long limit) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string pattern, phrase;
+  checked_.clear();
+  if (keyword.empty()) {
+    stmt = Cached(first_, scanning_.get(),
+                  "SELECT id, size, hash, actor, extra, name FROM films"
+                  " WHERE id > ?2 ORDER BY id LIMIT ?3");
+  } else if (CharCount(keyword) >= 3) {
+    // A quoted phrase matches any substring through the trigram index. The index folds the case
+    // of every letter, the search only that of ASCII ones: each candidate is checked (in C++,
+    // a tenth of what LIKE costs in SQL), and the limit is counted in the loops.
+    phrase = "\"";
+    for (char c : keyword) {
+      if (c == '"') phrase.push_back('"');
+      phrase.push_back(c);
+    }
+    phrase.push_back('"');
+    checked_ = AsciiLower(keyword);
+    limit = -1;
+    stmt = Cached(indexed_, mapped_.get(),
+                  "SELECT id, size, hash, actor, extra, name FROM films"
+                  " WHERE id IN (SELECT rowid FROM films_fts WHERE films_fts MATCH ?4)"
+                  " AND id > ?2 ORDER BY id LIMIT ?3");
+  } else {
+    // Too short for trigrams: a scan; LIKE ignores ASCII letter case.
+    pattern = ContainsPattern(keyword);
+    stmt = Cached(scanned_, scanning_.get(),
+                  "SELECT id, size, hash, actor, extra, name FROM films"
+                  " WHERE (name LIKE ?1 ESCAPE '\\' OR actor LIKE ?1 ESCAPE '\\')"
+                  " AND id > ?2 ORDER BY id LIMIT ?3");
+  }
+  if (!stmt) return nullptr;
+  if (!pattern.empty()) {
+    sqlite3_bind_text(stmt, 1, pattern.data(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+  }
+  if (!phrase.empty()) {
+    sqlite3_bind_text(stmt, 4, phrase.data(), static_cast<int>(phrase.size()), SQLITE_TRANSIENT);
+  }
+  sqlite3_bind_int64(stmt, 2, afterId);
+  sqlite3_bind_int64(stmt, 3, limit);
+  return stmt;
+}
+
+bool SqliteCatalogue::Accepted(sqlite3_stmt* stmt) {
+  if (checked_.empty()) return true;
+  for (const int column : {5, 3}) {  // name, actor
+    const std::string_view text = ColumnView(stmt, column);
+    folded_.assign(text.data(), text.size());
+    for (char& c : folded_) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (folded_.find(checked_) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::vector<CatalogueEntry> SqliteCatalogue::Find(std::string_view keyword, int limit) {
+  std::vector<CatalogueEntry> entries;
+  sqlite3_stmt* stmt = Query(keyword, 0, limit);
+  if (!stmt) return entries;
+  while (entries.size() < static_cast<std::size_t>(limit) && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (!Accepted(stmt)) continue;
+    CatalogueEntry e;
+    e.size = sqlite3_column_int64(stmt, 1);
+    e.hash = ColumnView(stmt, 2);
+    e.actor = ColumnView(stmt, 3);
+    e.extra = ColumnView(stmt, 4);
+    e.name = ColumnView(stmt, 5);
+    entries.push_back(std::move(e));
+  }
+  sqlite3_reset(stmt);
+  return entries;
+}
+
+Page SqliteCatalogue::Lines(std::string_view keyword, long long afterId, long long limit,
+                            std::size_t bytes, std::string& out) {
+  Page page;
+  page.lastId = afterId;
+  sqlite3_stmt* stmt = Query(keyword, afterId, limit);
+  if (!stmt) return page;
+  const std::size_t start = out.size();
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    page.lastId = sqlite3_column_int64(stmt, 0);
+    if (!Accepted(stmt)) continue;
+    AppendResultLine(out, sqlite3_column_int64(stmt, 1), ColumnView(stmt, 2), ColumnView(stmt, 3),
+                     ColumnView(stmt, 4), ColumnView(stmt, 5));
+    ++page.rows;
+    if (page.rows >= limit || out.size() - start >= bytes) {
+      page.state = page.rows >= limit ? Page::kDone : Page::kMore;
+      sqlite3_reset(stmt);
+      return page;
+    }
+  }
+  page.state = rc == SQLITE_DONE ? Page::kDone : Page::kFailed;
+  sqlite3_reset(stmt);
+  return page;
+}
+
+long long SqliteCatalogue::Count() {
+  sqlite3_stmt* stmt = Cached(count_, scanning_.get(), "SELECT count(*) FROM films");
+  if (!stmt || sqlite3_step(stmt) != SQLITE_ROW) return -1;
+  const long long n = sqlite3_column_int64(stmt, 0);
+  sqlite3_reset(stmt);
+  return n;
+}
+
+}  // namespace xyx::service

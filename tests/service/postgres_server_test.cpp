@@ -1,0 +1,146 @@
+// The service over a catalogue in PostgreSQL, as a process: loading it, refusing connection
+// strings that do not work, and riding out the database going away.
+#include <httplib.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/search/protocol.h"
+#include "core/text/encoding.h"
+#include "pg_cluster.h"
+#include "service_fixture.h"
+#include "service_process.h"
+#include "support/result_records.h"
+
+namespace xyx::service {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PostgresServerTest : public CatalogueFixture {
+ protected:
+  void SetUp() override {
+    CatalogueFixture::SetUp();
+    ASSERT_TRUE(cluster_.running()) << cluster_.error();
+  }
+  // Loads the fixture's catalogue into the cluster through the service itself.
+  void Load() {
+    ServiceProcess import;
+    EXPECT_FALSE(import.Start({"--db", cluster_.TcpUri(PostgresCluster::kPassword), "--import",
+                               (dir_ / "catalogue.tsv").string(), "--build-only"}));
+    ASSERT_EQ(import.Wait(60s), 0) << import.stderrText();
+    EXPECT_NE(import.stderrText().find("catalogue of 4 entries in postgresql://xyx:***@"),
+              std::string::npos)
+        << import.stderrText();
+    EXPECT_EQ(import.stderrText().find(PostgresCluster::kPassword), std::string::npos);
+  }
+  // A search for `keyword`: the status and the number of records.
+  std::pair<int, std::size_t> Search(int port, const std::string& keyword) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(10, 0);
+    const auto res =
+        client.Post(std::string(kServicePath),
+                    BuildSearchRequest(Utf8ToLocalText(Utf8View(keyword))).str(), "text/xml");
+    if (!res) return {0, 0};
+    lastBody_ = res->body;
+    return {res->status,
+            test::ParseResultText(ExtractResultText(Utf8ToLocalText(Utf8View(res->body))).view())
+                .size()};
+  }
+
+  PostgresCluster& cluster_ = SharedCluster();
+  std::string lastBody_;
+};
+
+TEST_F(PostgresServerTest, LoadsAndServesTheCatalogue) {
+  Load();
+  ServiceProcess service;
+  ASSERT_TRUE(service.Start({"--db", cluster_.SocketUri()})) << service.stderrText();
+  EXPECT_EQ(Search(service.port(), "metropolis"), std::make_pair(200, std::size_t{1}));
+  EXPECT_EQ(Search(service.port(), "都会"), std::make_pair(200, std::size_t{1}));
+  EXPECT_EQ(Search(service.port(), "e"), std::make_pair(200, std::size_t{4}));
+  httplib::Client client("127.0.0.1", service.port());
+  const auto health = client.Get("/healthz");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->body, "4\n");
+  EXPECT_EQ(service.Stop(SIGTERM), 0);
+
+  // A list of servers, the first of which does not answer: the next one serves.
+  const std::string socket = cluster_.SocketUri();
+  const std::string dir =
+      socket.substr(socket.find("host=") + 5, socket.find('&') - socket.find("host=") - 5);
+  ServiceProcess listed;
+  ASSERT_TRUE(
+      listed.Start({"--db", "postgresql://xyx@/xyx?host=127.0.0.1," + dir + "&port=1," +
+                                std::to_string(cluster_.port()) + "&target_session_attrs=any"}))
+      << listed.stderrText();
+  EXPECT_EQ(Search(listed.port(), "metropolis"), std::make_pair(200, std::size_t{1}));
+}
+
+TEST_F(PostgresServerTest, ConnectionStringsThatDoNotWorkGiveOneLineAndExitOne) {
+  Load();
+  const std::string port = std::to_string(cluster_.port());
+  struct Row {
+    std::string uri;
+    std::vector<std::string> said;
+  };
+  const Row rows[] = {
+      {"postgresql://xyx:Wrong-Pw-77@127.0.0.1:" + port + "/xyx",
+       {"127.0.0.1", "password authentication failed for user \"xyx\""}},
+      {"postgresql://xyx:Wrong-Pw-77@127.0.0.1:1/xyx", {"127.0.0.1", "port 1", "refused"}},
+      {cluster_.TcpUri(PostgresCluster::kPassword, "nope"), {"database \"nope\" does not exist"}},
+      {cluster_.TcpUri(PostgresCluster::kPassword, "postgres"), {"holds no catalogue"}},
+      {"postgresql://xyx:Wrong-Pw-77@[::1", {"IPv6 host address"}},
+  };
+  for (const auto& r : rows) {
+    for (const bool importing : {false, true}) {
+      std::vector<std::string> args = {"--db", r.uri};
+      if (importing) {
+        args.insert(args.end(), {"--import", (dir_ / "catalogue.tsv").string(), "--build-only"});
+        if (r.said.back() == "holds no catalogue") continue;  // an import makes one
+      }
+      ServiceProcess service;
+      EXPECT_FALSE(service.Start(args)) << r.uri;
+      EXPECT_EQ(service.Wait(30s), 1) << r.uri;
+      const std::string err = service.stderrText();
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      for (const auto& part : r.said) EXPECT_NE(err.find(part), std::string::npos) << err;
+      EXPECT_EQ(err.find("Wrong-Pw-77"), std::string::npos) << err;
+      EXPECT_EQ(err.find(PostgresCluster::kPassword), std::string::npos) << err;
+    }
+  }
+}
+
+TEST_F(PostgresServerTest, ADatabaseThatGoesAwayGivesFaultsUntilItReturns) {
+  Load();
+  ServiceProcess service;
+  ASSERT_TRUE(
+      service.Start({"--db", cluster_.TcpUri(PostgresCluster::kPassword), "--search-threads", "2"}))
+      << service.stderrText();
+  EXPECT_EQ(Search(service.port(), "metropolis").first, 200);
+  ASSERT_TRUE(cluster_.Pause()) << cluster_.error();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Search(service.port(), "metropolis").first, 500);
+    EXPECT_NE(lastBody_.find("<faultcode>SOAP-ENV:Server</faultcode>"), std::string::npos)
+        << lastBody_;
+  }
+  ASSERT_TRUE(cluster_.Resume()) << cluster_.error();
+  // Back within the time a failed connection waits before the next try.
+  std::pair<int, std::size_t> result;
+  for (int i = 0; i < 40 && result.first != 200; ++i) {
+    result = Search(service.port(), "metropolis");
+    if (result.first != 200) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(result, std::make_pair(200, std::size_t{1}));
+  // Every thread of the pool has its connection again: no search fails from here on.
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Search(service.port(), "e").first, 200);
+  EXPECT_EQ(service.Stop(SIGTERM), 0);
+  EXPECT_NE(service.stderrText().find("a search failed"), std::string::npos);
+  EXPECT_EQ(service.stderrText().find(PostgresCluster::kPassword), std::string::npos)
+      << service.stderrText();
+}
+
+}  // namespace
+}  // namespace xyx::service

@@ -1,5 +1,5 @@
 #include "core/results/playback.h"
-#include "read_file.h"
+#include "support/read_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

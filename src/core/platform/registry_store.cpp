@@ -12,6 +12,7 @@
 #include "core/platform/environment.h"
 #include "core/platform/file_descriptor.h"
 #include "core/text/encoding.h"
+#include "core/text/utf8_to_gb18030.h"
 
 namespace xyx {
 
@@ -40,6 +41,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& f
       return std::nullopt;
     }
     content.append(buffer, static_cast<std::size_t>(n));
+    if (content.size() > RegistryStore::kMostBytes) return std::nullopt;
   }
   std::vector<std::string> lines;
   std::istringstream in(content);
@@ -148,6 +150,59 @@ bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
       lines.push_back("[" + keyUtf8 + "]");
       lines.push_back(entry);
     }
+  }
+  std::string content;
+  for (const std::string& line : lines) content += line + "\n";
+  return WriteAtomically(file_, content);
+}
+
+std::optional<std::vector<std::pair<Text, Text>>> RegistryStore::ReadValues(
+    std::string_view keyPath) const {
+  const auto lines = ReadLines(file_);
+  if (!lines) return std::nullopt;
+  std::vector<std::pair<Text, Text>> values;
+  bool inKey = false;
+  for (const std::string& line : *lines) {
+    if (const auto section = SectionOf(line)) {
+      inKey = SameName(*section, keyPath);
+      continue;
+    }
+    const std::size_t eq = line.find('=');
+    // Strict: a line that is not UTF-8 is someone else's or damaged.
+    if (!inKey || eq == std::string::npos || !Utf8ToGb18030(line)) continue;
+    values.emplace_back(Utf8ToLocalText(Utf8View(std::string_view(line).substr(0, eq))).str(),
+                        Utf8ToLocalText(Utf8View(std::string_view(line).substr(eq + 1))).str());
+  }
+  return values;
+}
+
+bool RegistryStore::ReplaceValues(std::string_view keyPath,
+                                  const std::vector<std::pair<Text, Text>>& values) {
+  const std::string keyUtf8 = LocalToUtf8(LocalView(keyPath)).str();
+  if (HasLineBreak(keyPath) || keyUtf8.find(']') != std::string::npos) return false;
+  std::vector<std::string> entries;
+  for (const auto& [name, value] : values) {
+    const std::string nameUtf8 = LocalToUtf8(LocalView(name)).str();
+    if (HasLineBreak(name) || HasLineBreak(value) || name.empty() ||
+        nameUtf8.find('=') != std::string::npos) {
+      return false;
+    }
+    entries.push_back(nameUtf8 + "=" + LocalToUtf8(LocalView(value)).str());
+  }
+  std::optional<std::vector<std::string>> read = ReadLines(file_);
+  if (!read) return false;
+  // Every line of the key goes, its header too; the new values follow at the end.
+  std::vector<std::string> lines;
+  bool inKey = false;
+  for (std::string& line : *read) {
+    if (const auto section = SectionOf(line)) inKey = SameName(*section, keyPath);
+    if (!inKey) lines.push_back(std::move(line));
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (!entries.empty()) {
+    if (!lines.empty()) lines.emplace_back();
+    lines.push_back("[" + keyUtf8 + "]");
+    for (std::string& entry : entries) lines.push_back(std::move(entry));
   }
   std::string content;
   for (const std::string& line : lines) content += line + "\n";

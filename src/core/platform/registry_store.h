@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/text/local_text.h"
 
@@ -35,6 +37,18 @@ class RegistryStore {
   // value cannot be stored (a line break in any part, "]" in the key path, "=" in the name,
   // an existing file that cannot be read, or a file-system error).
   bool WriteValue(std::string_view keyPath, std::string_view name, std::string_view value);
+
+  // Every value under `keyPath`, in file order, as (name, value); nullopt when the file cannot
+  // be read. A line that is not UTF-8 text is left out.
+  std::optional<std::vector<std::pair<Text, Text>>> ReadValues(std::string_view keyPath) const;
+
+  // Replaces all the values under `keyPath` by `values` (none removes the key), in one rewrite
+  // of the file. False as for WriteValue, with the file unchanged.
+  bool ReplaceValues(std::string_view keyPath, const std::vector<std::pair<Text, Text>>& values);
+
+  // A store larger than this is not read, so that a damaged file cannot hold up the program;
+  // it is never rewritten either.
+  static constexpr std::size_t kMostBytes = 4 << 20;
 
  private:
   std::filesystem::path file_;

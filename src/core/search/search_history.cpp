@@ -1,0 +1,70 @@
+#include "core/search/search_history.h"
+
+#include <algorithm>
+#include <string>
+
+namespace xyx {
+
+namespace {
+
+bool Keepable(std::string_view keyword) {
+  return !keyword.empty() && keyword.size() <= SearchHistory::kLongestEntryBytes &&
+         keyword.find_first_of("\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+void SearchHistory::Load() {
+  entries_.clear();
+  const std::optional<Text> on = store_.ReadValue(kSettingsKey, kSwitchName);
+  enabled_ = !(on && *on == "0");
+  if (!enabled_) return;
+  const auto values = store_.ReadValues(kKey);
+  if (!values) return;
+  // In the order of their numbers, whatever order the lines are in; lines that are not ours
+  // are skipped.
+  std::vector<std::pair<unsigned, const Text*>> numbered;
+  for (const auto& [name, value] : *values) {
+    if (name.empty() || name.size() > 3 || name.find_first_not_of("0123456789") != Text::npos) {
+      continue;
+    }
+    numbered.emplace_back(static_cast<unsigned>(std::stoul(name)), &value);
+  }
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [number, value] : numbered) {
+    if (entries_.size() >= kMostEntries) break;
+    if (!Keepable(*value)) continue;
+    if (std::any_of(entries_.begin(), entries_.end(),
+                    [&](const LocalText& e) { return e.view() == *value; })) {
+      continue;
+    }
+    entries_.emplace_back(*value);
+  }
+}
+
+bool SearchHistory::Store() {
+  std::vector<std::pair<Text, Text>> values;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    values.emplace_back(std::to_string(i + 1), entries_[i].str());
+  }
+  return store_.ReplaceValues(kKey, values);
+}
+
+bool SearchHistory::Add(LocalView keyword) {
+  if (!enabled_ || !Keepable(keyword.view())) return true;
+  const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                  [&](const LocalText& e) { return e.view() == keyword.view(); });
+  if (found != entries_.end() && found == entries_.begin()) return true;
+  if (found != entries_.end()) entries_.erase(found);
+  entries_.insert(entries_.begin(), LocalText(keyword.view()));
+  if (entries_.size() > kMostEntries) entries_.resize(kMostEntries);
+  return Store();
+}
+
+bool SearchHistory::Clear() {
+  entries_.clear();
+  return Store();
+}
+
+}  // namespace xyx

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/local_text_qt.h"
 #include "gui/platform/message_box.h"
+#include "gui/results/result_filter.h"
 #include "gui/results/result_list_controller.h"
 #include "gui/results/result_list_model.h"
 #include "gui/results/result_list_view.h"
@@ -183,6 +185,23 @@ int main(int argc, char** argv) {
   QByteArray grepCount;
   const double grep = GrepCommand(missing, cells, grepCount);
 
+  // The filter, one keystroke at a time: the longest of them, and grep on the last pattern.
+  refill();
+  window.resultFilter()->Open();
+  auto* filterText = window.findChild<QLineEdit*>(QStringLiteral("过滤框"));
+  double slowestKey = 0;
+  int shown = 0;
+  for (const QString& typed :
+       {QStringLiteral("英"), QStringLiteral("英雄"), QStringLiteral("英雄*"),
+        QStringLiteral("英雄*h"), QStringLiteral("英雄*hd")}) {
+    slowestKey = std::max(slowestKey, BestOf([&] { filterText->setText(QString()); },
+                                             [&] { filterText->setText(typed); }));
+    shown = model.rowCount();
+  }
+  QByteArray filterCount;
+  const double grepFilter = GrepCommand(QStringLiteral("英雄.*hd"), cells, filterCount);
+  window.resultFilter()->Close();
+
   const QString target = dir.filePath(QStringLiteral("list.txt"));
   const double exported = BestOf(
       [&] {
@@ -202,6 +221,9 @@ int main(int argc, char** argv) {
               notFound ? "" : "  FOUND A ROW");
   std::printf("  grep -c -i -E over the %d cells: %.3f s  ratio %.2f (grep counted %s)\n",
               2 * kRows, grep, locate / grep, grepCount.constData());
+  std::printf("filter, slowest of five keystrokes: %.3f s (%d rows shown)\n", slowestKey, shown);
+  std::printf("  grep -c -i -E '英雄.*hd' over the %d cells: %.3f s  ratio %.2f (%s lines)\n",
+              2 * kRows, grepFilter, slowestKey / grepFilter, filterCount.constData());
   std::printf("export of all addresses:        %.3f s  (%lld bytes)%s\n", exported,
               static_cast<long long>(QFile(target).size()), exportOk ? "" : "  FAILED");
   return sizeOrdered && notFound && exportOk ? 0 : 1;

@@ -41,7 +41,18 @@ ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) 
 ResultListModel::~ResultListModel() = default;
 
 int ResultListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  if (parent.isValid()) return 0;
+  return static_cast<int>(filter_ ? shown_.size() : rows_.size());
+}
+
+const ResultListModel::StoredRow& ResultListModel::At(int row) const {
+  const auto at = static_cast<std::size_t>(row);
+  return rows_[filter_ ? shown_[at] : at];
+}
+
+ResultListModel::StoredRow& ResultListModel::At(int row) {
+  const auto at = static_cast<std::size_t>(row);
+  return rows_[filter_ ? shown_[at] : at];
 }
 
 int ResultListModel::columnCount(const QModelIndex& parent) const {
@@ -101,7 +112,11 @@ void ResultListModel::AppendAddress(const StoredRow& row, std::u16string& out) c
 
 std::u16string_view ResultListModel::CellUnits(int row, int column, std::u16string& scratch) const {
   if (!ValidCell(row, column)) return {};
-  const StoredRow& stored = At(row);
+  return Units(At(row), column, scratch);
+}
+
+std::u16string_view ResultListModel::Units(const StoredRow& stored, int column,
+                                           std::u16string& scratch) const {
   switch (column) {
     case Name:
       return Slot(stored, kNameSlot);
@@ -204,10 +219,8 @@ void ResultListModel::AppendRows(const std::vector<ResultRow>& rows) {
     stored.push_back(one);
   }
   if (stored.empty()) return;
-  const int first = rowCount();
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(stored.size()) - 1);
-  rows_.insert(rows_.end(), stored.begin(), stored.end());
-  endInsertRows();
+  pending_.insert(pending_.end(), stored.begin(), stored.end());
+  CommitRecords();
 }
 
 std::uint32_t ResultListModel::StoreLocal(std::string_view local) {
@@ -269,11 +282,45 @@ void ResultListModel::AddRecord(const RecordView& record) {
 
 void ResultListModel::CommitRecords() {
   if (pending_.empty()) return;
+  std::size_t shown = pending_.size();
+  if (filter_) {
+    shown = 0;
+    for (StoredRow& row : pending_) {
+      row.hidden = !Passes(row);
+      if (!row.hidden) ++shown;
+    }
+  }
   const int first = rowCount();
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(pending_.size()) - 1);
-  rows_.insert(rows_.end(), pending_.begin(), pending_.end());
-  endInsertRows();
+  if (shown > 0) beginInsertRows(QModelIndex(), first, first + static_cast<int>(shown) - 1);
+  for (const StoredRow& row : pending_) {
+    if (filter_ && !row.hidden) shown_.push_back(static_cast<std::uint32_t>(rows_.size()));
+    rows_.push_back(row);
+  }
+  if (shown > 0) endInsertRows();
   pending_.clear();
+}
+
+bool ResultListModel::Passes(const StoredRow& row) {
+  if (!filter_ || filter_->PassesAll()) return true;
+  std::u16string scratch;
+  return filter_->Passes(Units(row, Name, scratch), Units(row, Actor, scratch), row.value);
+}
+
+void ResultListModel::CollectShown() {
+  shown_.clear();
+  if (!filter_) return;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (!rows_[i].hidden) shown_.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+void ResultListModel::SetFilter(std::optional<RowFilter> filter) {
+  beginResetModel();
+  filter_ = std::move(filter);
+  for (StoredRow& row : rows_) row.hidden = !Passes(row);
+  CollectShown();
+  if (!filter_) std::vector<std::uint32_t>().swap(shown_);
+  endResetModel();
 }
 
 void ResultListModel::Reserve(std::size_t rows, std::size_t textUnits) {
@@ -290,6 +337,7 @@ void ResultListModel::Clear() {
   beginResetModel();
   // The memory goes too: the next search may be a small one.
   std::vector<StoredRow>().swap(rows_);
+  std::vector<std::uint32_t>().swap(shown_);
   std::u16string().swap(store_);
   endResetModel();
 }
@@ -305,12 +353,13 @@ void ResultListModel::SetCellText(int row, int column, const QString& text) {
   std::array<QString, 4> texts;
   for (int c = 0; c < ColumnCount; ++c) texts[static_cast<std::size_t>(c)] = CellText(row, c);
   texts[static_cast<std::size_t>(column)] = text;
-  StoredRow& stored = rows_[static_cast<std::size_t>(row)];
+  StoredRow& stored = At(row);
   StoredRow updated;
   if (!StoreTexts({UnitsOf(texts[0]), UnitsOf(texts[1]), UnitsOf(texts[2]), UnitsOf(texts[3])},
                   stored.image, stored.value, updated)) {
     return;
   }
+  updated.hidden = stored.hidden;
   stored = updated;
   const QModelIndex cell = index(row, column);
   emit dataChanged(cell, cell, {Qt::DisplayRole});

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/results/row_filter.h"
 #include "core/results/sort_keys.h"
 
 namespace xyx {
@@ -71,6 +72,15 @@ class ResultListModel final : public QAbstractTableModel {
   void CommitRecords();
 
   void Clear();
+
+  // Shows only the rows that `filter` lets through, or every row without one; the views see
+  // the list anew. Rows added later are filtered as they come, and a sort orders all rows, so
+  // that the rows shown come out in order. Row numbers everywhere count the rows shown.
+  void SetFilter(std::optional<RowFilter> filter);
+  bool Filtered() const { return filter_.has_value(); }
+  // Every row, shown or not.
+  int TotalRows() const { return static_cast<int>(rows_.size()); }
+
   // Room for `rows` rows in all and `textUnits` UTF-16 units of their texts, so that a long
   // fill never stops to move everything it holds.
   void Reserve(std::size_t rows, std::size_t textUnits = 0);
@@ -103,12 +113,19 @@ class ResultListModel final : public QAbstractTableModel {
     std::array<std::uint32_t, 4> lengths{};  // in characters; kPacked marks packed bytes
     std::int16_t image = 0;
     bool record = false;
+    bool hidden = false;  // left out by the filter
   };
   static constexpr std::uint32_t kPacked = 0x80000000u;
   static constexpr std::uint32_t kValueDigits = 0xFFFFFFFFu;  // a size field of the value's digits
 
   bool ValidCell(int row, int column) const;
-  const StoredRow& At(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+  // A shown row.
+  const StoredRow& At(int row) const;
+  StoredRow& At(int row);
+  std::u16string_view Units(const StoredRow& row, int column, std::u16string& scratch) const;
+  bool Passes(const StoredRow& row);
+  // The rows shown, after the filter or the order changed.
+  void CollectShown();
   // Offset and length (in units) of a row's text `slot`.
   std::u16string_view Slot(const StoredRow& row, int slot) const;
   void AppendSlotText(const StoredRow& row, int slot, std::u16string& out) const;
@@ -123,6 +140,8 @@ class ResultListModel final : public QAbstractTableModel {
 
   std::vector<StoredRow> rows_;
   std::vector<StoredRow> pending_;
+  std::optional<RowFilter> filter_;
+  std::vector<std::uint32_t> shown_;  // with a filter: the rows shown, as indexes into rows_
   std::u16string store_;
   std::array<QString, ColumnCount> titles_;
   QList<QIcon> images_;

@@ -9,27 +9,26 @@ SortKeys ResultListModel::BuildKeys(int column, SortKeyKind kind) const {
   SortKeys keys;
   std::u16string scratch;
   std::string local;
-  const int count = rowCount();
   switch (kind) {
     case SortKeyKind::kText:
       // Collation keys are the costly part of a sort: built in parts at the same time, each
       // with a collator of its own, while the rows are only read.
-      return BuildKeysInParts(rows_.size(), [&](std::size_t begin, std::size_t end,
-                                                SortKeys& part) {
-        const CollationKeyBuilder collator;
-        std::u16string cell;
-        part.Reserve(end - begin, 48);
-        for (std::size_t row = begin; row < end; ++row) {
-          collator.AppendKey(CellUnits(static_cast<int>(row), column, cell), part.Buffer());
-          part.EndKey();
-        }
-      });
+      return BuildKeysInParts(
+          rows_.size(), [&](std::size_t begin, std::size_t end, SortKeys& part) {
+            const CollationKeyBuilder collator;
+            std::u16string cell;
+            part.Reserve(end - begin, 48);
+            for (std::size_t row = begin; row < end; ++row) {
+              collator.AppendKey(Units(rows_[row], column, cell), part.Buffer());
+              part.EndKey();
+            }
+          });
     case SortKeyKind::kNumber:
     case SortKeyKind::kDate:
       keys.Reserve(rows_.size(), kind == SortKeyKind::kNumber ? 62 : 14);
-      for (int row = 0; row < count; ++row) {
+      for (const StoredRow& row : rows_) {
         local.clear();
-        AppendUtf16AsGb18030(CellUnits(row, column, scratch), local);
+        AppendUtf16AsGb18030(Units(row, column, scratch), local);
         if (kind == SortKeyKind::kNumber) {
           AppendNumberKey(local, keys.Buffer());
         } else {
@@ -62,11 +61,14 @@ void ResultListModel::Reorder(const std::vector<std::size_t>& order) {
 }
 
 bool ResultListModel::SortByKeys(int column, Qt::SortOrder order, SortKeyKind kind) {
-  if (rows_.empty() || column < 0 || column >= ColumnCount) return false;
+  if (rowCount() == 0 || column < 0 || column >= ColumnCount) return false;
+  // All rows are sorted, shown or not: the rows shown come out in order, and so does every
+  // row once the filter is gone.
   const std::vector<std::size_t> sorted =
       SortedOrder(BuildKeys(column, kind), order == Qt::AscendingOrder);
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   Reorder(sorted);
+  CollectShown();
   // Nothing stays selected or current: every index the views hold on to (their selection and
   // current row among them) becomes invalid.
   const QModelIndexList held = persistentIndexList();

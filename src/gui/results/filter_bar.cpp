@@ -1,0 +1,129 @@
+#include "gui/results/filter_bar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "gui/platform/local_text_qt.h"
+
+namespace xyx {
+
+namespace {
+
+void Describe(QWidget* widget, const QString& name, const QString& description) {
+  widget->setObjectName(name);
+  widget->setAccessibleName(name);
+  widget->setAccessibleDescription(description);
+}
+
+}  // namespace
+
+FilterBar::FilterBar(QWidget* parent) : QWidget(parent) {
+  Describe(this, QStringLiteral("过滤栏"),
+           QStringLiteral("只显示名称或演员符合条件、大小在范围内的资源"));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(4, 2, 4, 2);
+  layout->setSpacing(6);
+
+  auto* label = new QLabel(QStringLiteral("过滤："), this);
+  text_ = new QLineEdit(this);
+  Describe(text_, QStringLiteral("过滤框"),
+           QStringLiteral("名称或演员中要有的文字，可使用通配符 * ? |"));
+  text_->setPlaceholderText(QStringLiteral("名称或演员，可使用通配符 * ? |"));
+  text_->setClearButtonEnabled(true);
+  label->setBuddy(text_);
+
+  comparison_ = new QComboBox(this);
+  Describe(comparison_, QStringLiteral("大小比较"), QStringLiteral("大小不小于或不大于"));
+  comparison_->addItems({QStringLiteral("≥"), QStringLiteral("≤")});
+  number_ = new QLineEdit(this);
+  Describe(number_, QStringLiteral("大小数值"), QStringLiteral("大小的界限，留空则不限大小"));
+  number_->setPlaceholderText(QStringLiteral("大小"));
+  number_->setMaximumWidth(80);
+  unit_ = new QComboBox(this);
+  Describe(unit_, QStringLiteral("大小单位"), QStringLiteral("大小界限的单位"));
+  unit_->addItems({QStringLiteral("B"), QStringLiteral("KB"), QStringLiteral("MB"),
+                   QStringLiteral("GB"), QStringLiteral("TB")});
+  unit_->setCurrentIndex(3);
+  note_ = new QLabel(QStringLiteral("导出、排序、定位只针对显示的资源"), this);
+  close_ = new QToolButton(this);
+  Describe(close_, QStringLiteral("关闭过滤栏"), QStringLiteral("关闭过滤栏，显示全部资源"));
+  close_->setText(QStringLiteral("×"));
+  close_->setAutoRaise(true);
+  close_->setToolTip(QStringLiteral("关闭过滤栏 (Esc)"));
+
+  layout->addWidget(label);
+  layout->addWidget(text_, 1);
+  layout->addWidget(comparison_);
+  layout->addWidget(number_);
+  layout->addWidget(unit_);
+  layout->addWidget(note_);
+  layout->addWidget(close_);
+
+  connect(text_, &QLineEdit::textChanged, this, &FilterBar::filterChanged);
+  connect(number_, &QLineEdit::textChanged, this, &FilterBar::filterChanged);
+  connect(comparison_, &QComboBox::currentIndexChanged, this, [this] {
+    if (!number_->text().trimmed().isEmpty()) emit filterChanged();
+  });
+  connect(unit_, &QComboBox::currentIndexChanged, this, [this] {
+    if (!number_->text().trimmed().isEmpty()) emit filterChanged();
+  });
+  connect(close_, &QToolButton::clicked, this, &FilterBar::Close);
+  hide();
+}
+
+void FilterBar::Open() {
+  if (isHidden()) {
+    show();
+    emit opened();
+  }
+  text_->setFocus(Qt::ShortcutFocusReason);
+  text_->selectAll();
+}
+
+void FilterBar::Close() {
+  if (isHidden()) return;
+  hide();
+  emit closed();
+}
+
+QString FilterBar::Text() const {
+  return text_->text();
+}
+
+std::optional<SizeBound> FilterBar::Bound() const {
+  const QString number = number_->text().trimmed();
+  std::optional<SizeBound> bound;
+  if (!number.isEmpty()) {
+    if (const auto bytes = SizeBoundBytes(number.toStdString(), unit_->currentIndex())) {
+      bound = SizeBound{
+          comparison_->currentIndex() == 0 ? SizeBound::Kind::AtLeast : SizeBound::Kind::AtMost,
+          *bytes};
+    }
+  }
+  return bound;
+}
+
+void FilterBar::MarkUnusable(bool textUnusable) {
+  SetMarked(*text_, textUnusable);
+  SetMarked(*number_, !number_->text().trimmed().isEmpty() && !Bound());
+}
+
+void FilterBar::SetMarked(QLineEdit& field, bool marked) {
+  field.setStyleSheet(marked ? QStringLiteral("QLineEdit { background: #ffe0e0; }") : QString());
+  field.setToolTip(marked ? QStringLiteral("无法使用这个条件，已忽略") : QString());
+}
+
+void FilterBar::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Close();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace xyx

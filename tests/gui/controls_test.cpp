@@ -85,8 +85,10 @@ void ControlsTest::nameFilters_data() {
   QTest::addColumn<QString>("filter");
   QTest::addColumn<QStringList>("expected");
   QTest::newRow("player") << "快播主程序(QvodPlayer.exe)|QvodPlayer.exe|程序文件|*.exe|全部文件|*.*"
-                          << QStringList{"快播主程序(QvodPlayer.exe) (QvodPlayer.exe)",
-                                         "程序文件 (*.exe)", "全部文件 (*.*)"};
+                          << QStringList{"快播主程序(QvodPlayer.exe)", "程序文件 (*.exe)",
+                                         "全部文件 (*.*)"};
+  QTest::newRow("export") << "文本文件(*.txt)|*.txt|全部文件(*.*)|*.*"
+                          << QStringList{"文本文件(*.txt)", "全部文件(*.*)"};
   QTest::newRow("several patterns") << "图片|*.png;*.jpg" << QStringList{"图片 (*.png *.jpg)"};
   QTest::newRow("dangling description") << "文本|*.txt|其他" << QStringList{"文本 (*.txt)"};
   QTest::newRow("empty") << "" << QStringList{};

@@ -99,8 +99,14 @@ void MainWindowTest::initialState() {
   const int widths[] = {400, 100, 200};
   for (int column = 0; column < 4; ++column) {
     QCOMPARE(list->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
-    if (column < 3) QCOMPARE(list->header()->sectionSize(column), widths[column]);
+    if (column < 2) QCOMPARE(list->header()->sectionSize(column), widths[column]);
   }
+  // The last column shown takes the rest of the width, at least its designed 200 here: no
+  // empty strip beside it.
+  QVERIFY(list->header()->sectionSize(2) >= widths[2]);
+  QCOMPARE(list->header()->sectionSize(0) + list->header()->sectionSize(1) +
+               list->header()->sectionSize(2),
+           list->viewport()->width());
   QVERIFY(list->isColumnHidden(3));
   QVERIFY(!list->isColumnHidden(0));
   QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);

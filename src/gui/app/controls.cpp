@@ -1,9 +1,14 @@
 #include "gui/app/controls.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+#include <memory>
 
 #include "gui/platform/shell.h"
 
@@ -34,6 +39,38 @@ void SearchEdit::focusOutEvent(QFocusEvent* event) {
   // The edit's own context menu takes the focus only for a moment; the box is still being
   // edited, so this is no real loss of focus.
   if (event->reason() != Qt::PopupFocusReason) emit focusLost();
+}
+
+void SearchEdit::contextMenuEvent(QContextMenuEvent* event) {
+  std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  menu->addSeparator();
+  QAction* clear = menu->addAction(QStringLiteral("清除搜索记录"));
+  connect(clear, &QAction::triggered, this, &SearchEdit::clearHistoryRequested);
+  menu->exec(event->globalPos());
+}
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
+  setAccessibleName(QStringLiteral("状态条"));
+  connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) {
+    setToolTip(message);
+    setAccessibleDescription(message);
+  });
+}
+
+void StatusBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOption option;
+  option.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, this);
+  const QString message = currentMessage();
+  if (message.isEmpty()) return;
+  // Where the bar itself writes its message: a margin each side, and room for the size grip.
+  constexpr int kMargin = 6;
+  constexpr int kGrip = 16;
+  const QRect room = rect().adjusted(kMargin, 0, -kMargin - (isSizeGripEnabled() ? kGrip : 0), 0);
+  painter.setPen(palette().windowText().color());
+  painter.drawText(room, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine,
+                   fontMetrics().elidedText(message, Qt::ElideMiddle, room.width()));
 }
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {

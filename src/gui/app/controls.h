@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QString>
 
 namespace xyx {
@@ -28,7 +29,8 @@ class SearchButton : public QPushButton {
   void mousePressEvent(QMouseEvent* event) override;
 };
 
-// The search box: a single-line edit that reports gaining and losing the keyboard focus.
+// The search box: a single-line edit that reports gaining and losing the keyboard focus. Its
+// own menu also offers to clear the search history.
 class SearchEdit : public QLineEdit {
   Q_OBJECT
 
@@ -38,10 +40,24 @@ class SearchEdit : public QLineEdit {
  signals:
   void focusGained();
   void focusLost();
+  void clearHistoryRequested();
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+};
+
+// The status bar: its one message, shortened in the middle with "…" when it is wider than the
+// bar, and shown whole as the bar's tooltip and to assistive technology.
+class StatusBar : public QStatusBar {
+  Q_OBJECT
+
+ public:
+  explicit StatusBar(QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A hyperlink label. A left press is reported; a click on a label with a link target opens

@@ -9,6 +9,7 @@
 
 #include "gui/app/controls.h"
 #include "gui/app/main_window.h"
+#include "gui/results/filter_bar.h"
 #include "gui/results/result_list_view.h"
 
 namespace xyx {
@@ -32,8 +33,14 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 }  // namespace
 
 void MainWindow::LayoutMainWindow() {
-  resultList_->resize(NonNegative(width() - resultList_->x()),
-                      NonNegative(height() - resultList_->y() - statusBar_->height()));
+  // The filter bar, while it is open, takes its height from the list, just above the status bar.
+  const int filterHeight = filterBar_->isHidden() ? 0 : FilterBar::kHeight;
+  resultList_->resize(
+      NonNegative(width() - resultList_->x()),
+      NonNegative(height() - resultList_->y() - statusBar_->height() - filterHeight));
+  if (filterHeight > 0) {
+    filterBar_->setGeometry(0, resultList_->y() + resultList_->height(), width(), filterHeight);
+  }
   searchEdit_->resize(NonNegative(width() - searchEdit_->x() - kSearchBoxRightGap),
                       searchEdit_->height());
   // The banner spans the outer width, frame included, as in the design.

@@ -8,19 +8,26 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPalette>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <algorithm>
 
+#include "core/platform/registry_store.h"
 #include "core/search/protocol.h"
+#include "core/search/search_history.h"
 #include "gui/app/banner.h"
 #include "gui/app/controls.h"
 #include "gui/app/home_pages.h"
 #include "gui/platform/common_file_dialog.h"
+#include "gui/platform/message_box.h"
+#include "gui/results/filter_bar.h"
+#include "gui/results/result_filter.h"
 #include "gui/results/result_list_controller.h"
 #include "gui/results/result_list_model.h"
 #include "gui/results/result_list_view.h"
 #include "gui/search/search_controller.h"
+#include "gui/search/search_history_controller.h"
 
 // Resources of a static library have to be registered by hand; Q_INIT_RESOURCE must be used
 // outside any namespace.
@@ -66,6 +73,12 @@ LinkLabel* MakeLink(const QString& name, const QString& text, const QRect& geome
   return link;
 }
 
+// For assistive technology: the control's design name and what it does.
+void Describe(QWidget* control, const QString& description) {
+  control->setAccessibleName(control->objectName());
+  control->setAccessibleDescription(description);
+}
+
 PictureButton* MakePicture(const QString& name, const QString& resource, const QRect& geometry,
                            QWidget* parent) {
   auto* button = new PictureButton(resource, parent);
@@ -93,6 +106,13 @@ MainWindow::MainWindow(HttpSession& session, PlayerLocator& locator, QWidget* pa
   setTabOrder(searchButton_, searchEdit_);
   setTabOrder(searchEdit_, resultList_);
   searchButton_->setFocus();
+
+  // The window's text, and its boxes', in the family of its controls.
+  QFont text = font();
+  text.setFamilies(SongFont(12, false).families());
+  setFont(text);
+  MessageBox::SetFont(text);
+  DescribeControls();
 
   CreateParts(session, locator);
   BindEvents();
@@ -164,7 +184,7 @@ void MainWindow::CreateFileDialogs() {
 }
 
 void MainWindow::CreateStatusBar() {
-  statusBar_ = new QStatusBar(this);
+  statusBar_ = new StatusBar(this);
   statusBar_->setObjectName(QStringLiteral("状态条"));
   statusBar_->setFont(SongFont(15, false));
   statusBar_->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
@@ -216,7 +236,8 @@ void MainWindow::CreateResultList() {
       std::max(24, QFontMetrics(resultList_->font()).height()) + 2);
 
   QHeaderView* header = resultList_->header();
-  header->setStretchLastSection(false);
+  // The last column shown ("演员") takes what is left of the width: no empty strip beside it.
+  header->setStretchLastSection(true);
   header->setSectionsMovable(false);
   header->setSectionsClickable(true);  // header clicks sort the list
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -226,6 +247,29 @@ void MainWindow::CreateResultList() {
     header->resizeSection(column, widths[column]);
   }
   resultList_->setColumnHidden(ResultListModel::Address, true);
+
+  // Hidden until the user asks for it, so that the designed layout stands until then.
+  filterBar_ = new FilterBar(this);
+}
+
+void MainWindow::DescribeControls() {
+  setAccessibleDescription(QStringLiteral("搜索电影或演员，列出快播资源，双击播放"));
+  Describe(bannerPicture_, QStringLiteral("横幅：指定快播程序、导出资源列表和主页链接"));
+  Describe(playerPicture_, QStringLiteral("指定快播主程序，用于双击播放"));
+  Describe(playerLink_, QStringLiteral("指定快播主程序，用于双击播放"));
+  Describe(exportPicture_, QStringLiteral("把全部资源地址导出到文本文件"));
+  Describe(exportLink_, QStringLiteral("把全部资源地址导出到文本文件"));
+  Describe(bannerLine_, QStringLiteral("横幅下的分隔线"));
+  Describe(makerLogo_, QStringLiteral("打开垣禾软件主页"));
+  Describe(productLink_, QStringLiteral("打开本软件主页"));
+  Describe(productPicture_, QStringLiteral("打开本软件主页"));
+  Describe(searchButton_,
+           QStringLiteral("单击搜索电影或演员，搜索时单击停止；右击在结果内定位下一个相符的资源"));
+  Describe(searchEdit_,
+           QStringLiteral("输入电影或演员名称，回车搜索；可使用通配符 * ? | 在结果内定位"));
+  Describe(resultList_, QStringLiteral("搜索到的资源：双击或回车播放，右击或 Ctrl+C 复制地址，"
+                                       "菜单键打开资源菜单，Ctrl+F 过滤"));
+  Describe(statusBar_, QString());
 }
 
 void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {
@@ -234,6 +278,9 @@ void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {
   results_ = new ResultListController(*resultModel_, *resultList_, *searchEdit_, *this,
                                       *playerDialog_, *exportDialog_, locator, launcher_, this);
   banner_ = new Banner(*makerLogo_, *playerPicture_, *productPicture_, *bannerTimer_, this);
+  history_ = new SearchHistoryController(*searchEdit_,
+                                         SearchHistory(RegistryStore::ForCurrentUser()), this);
+  filter_ = new ResultFilter(*resultModel_, *filterBar_, this);
 }
 
 // The event table: every control's event and the handler it runs.
@@ -268,6 +315,24 @@ void MainWindow::BindEvents() {
   connect(exportPicture_, &QAbstractButton::clicked, results_,
           &ResultListController::ExportAddressList);
   connect(exportLink_, &LinkLabel::leftPressed, results_, &ResultListController::ExportAddressList);
+
+  // Beyond the design: the keyboard, the search history and the result filter.
+  connect(searchEdit_, &QLineEdit::returnPressed, searchButton_, &QAbstractButton::click);
+  connect(resultList_, &ResultListView::playRequested, results_,
+          &ResultListController::ListDoubleClicked);
+  connect(resultList_, &ResultListView::copyRequested, results_,
+          &ResultListController::ListRightClicked);
+  connect(resultList_, &ResultListView::menuRequested, results_,
+          &ResultListController::ShowRowMenu);
+  connect(search_, &SearchController::searchStarted, history_, &SearchHistoryController::Remember);
+  connect(searchEdit_, &SearchEdit::clearHistoryRequested, history_,
+          &SearchHistoryController::Clear);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, filter_, &ResultFilter::Open);
+  // A new search lists all it finds: the filter goes before the list is emptied.
+  connect(search_, &SearchController::searchStarting, filterBar_, &FilterBar::Close);
+  connect(filterBar_, &FilterBar::opened, this, &MainWindow::LayoutMainWindow);
+  connect(filterBar_, &FilterBar::closed, this, &MainWindow::LayoutMainWindow);
 
   banner_->Start();
 }

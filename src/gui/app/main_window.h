@@ -11,13 +11,16 @@
 #include "gui/platform/status_line.h"
 
 class QLabel;
-class QStatusBar;
 class QTimer;
 
 namespace xyx {
 
 class Banner;
 class CommonFileDialog;
+class FilterBar;
+class ResultFilter;
+class SearchHistoryController;
+class StatusBar;
 class HttpSession;
 class LinkLabel;
 class PictureButton;
@@ -53,6 +56,8 @@ class MainWindow final : public QWidget, public StatusLine {
   SearchController* searchController() const { return search_; }
   ResultListController* resultListController() const { return results_; }
   Banner* banner() const { return banner_; }
+  SearchHistoryController* searchHistory() const { return history_; }
+  ResultFilter* resultFilter() const { return filter_; }
 
  signals:
   // The first time the window becomes the active window.
@@ -69,6 +74,7 @@ class MainWindow final : public QWidget, public StatusLine {
   void CreateResultList();
   void CreateStatusBar();
   void CreateFileDialogs();
+  void DescribeControls();
   void CreateParts(HttpSession& session, PlayerLocator& locator);
   void BindEvents();
   void MatchDesignedOuterSize();
@@ -86,16 +92,19 @@ class MainWindow final : public QWidget, public StatusLine {
   PictureButton* productPicture_ = nullptr;
   CommonFileDialog* playerDialog_ = nullptr;
   CommonFileDialog* exportDialog_ = nullptr;
-  QStatusBar* statusBar_ = nullptr;
+  StatusBar* statusBar_ = nullptr;
   SearchButton* searchButton_ = nullptr;
   SearchEdit* searchEdit_ = nullptr;
   ResultListView* resultList_ = nullptr;
+  FilterBar* filterBar_ = nullptr;
 
   // The parts.
   ResultListModel* resultModel_ = nullptr;
   SearchController* search_ = nullptr;
   ResultListController* results_ = nullptr;
   Banner* banner_ = nullptr;
+  SearchHistoryController* history_ = nullptr;
+  ResultFilter* filter_ = nullptr;
   DetachedLauncher launcher_;
 
   bool shownBefore_ = false;

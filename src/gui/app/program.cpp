@@ -12,6 +12,7 @@
 #include "core/results/player_locator.h"
 #include "core/web/http_session.h"
 #include "gui/app/main_window.h"
+#include "gui/platform/translations.h"
 
 namespace xyx {
 namespace {
@@ -75,6 +76,7 @@ void WatchStartup(QWidget& window) {
 int RunDesktopProgram(int& argc, char** argv) {
   SinceMain().start();
   QApplication app(argc, argv);
+  InstallQtTranslations(app, QtTextLocale());
 
   // Its constructor creates the request object; when that fails, requests just come back
   // empty and the program runs on.

@@ -15,7 +15,10 @@ QStringList ToQtNameFilters(const QString& filter) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    out.append(parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    // A description that shows its pattern already ("文本文件(*.txt)") is taken as it is: the
+    // dialog reads the pattern from its last parentheses.
+    const QString shown = QLatin1Char('(') + patterns + QLatin1Char(')');
+    out.append(parts[i].trimmed().endsWith(shown) ? parts[i] : parts[i] + QLatin1Char(' ') + shown);
   }
   return out;
 }

@@ -5,6 +5,11 @@
 namespace xyx {
 namespace {
 
+std::optional<QFont>& BoxFont() {
+  static std::optional<QFont> font;
+  return font;
+}
+
 struct MessageBoxHooks {
   std::optional<QMessageBox::StandardButton> nextAnswer;
   MessageBox::Shown last;
@@ -31,8 +36,13 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, QMessageBox::Icon 
     return answer;
   }
   QMessageBox box(icon, title, text, buttons, parent);
+  if (BoxFont()) box.setFont(*BoxFont());
   if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void MessageBox::SetFont(const QFont& font) {
+  BoxFont() = font;
 }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) {

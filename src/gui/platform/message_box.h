@@ -21,6 +21,9 @@ class MessageBox {
       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+  // The font of every box, the window's, so that a box reads like the window.
+  static void SetFont(const QFont& font);
+
   // Test hooks.
   static void setNextAnswer(QMessageBox::StandardButton answer);
   static Shown lastShown();

@@ -1,5 +1,7 @@
 #include "gui/results/result_list_controller.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QModelIndex>
 
 #include "gui/platform/clipboard.h"
@@ -41,6 +43,29 @@ void ResultListController::CurrentRowChanged() {
   if (row < 0) return;
   status_.SetStatusText(QStringLiteral("右击可复制该资源地址：") +
                         model_.CellText(row, ResultListModel::Address));
+}
+
+void ResultListController::ShowRowMenu() {
+  const int row = view_.CurrentRow();
+  if (row < 0) return;
+  QMenu menu(&view_);
+  menu.setObjectName(QStringLiteral("资源菜单"));
+  QAction* play = menu.addAction(QStringLiteral("播放"));
+  QAction* copyAddress = menu.addAction(QStringLiteral("复制地址"));
+  QAction* copyName = menu.addAction(QStringLiteral("复制名称"));
+  const QRect cell = view_.visualRect(model_.index(row, ResultListModel::Name));
+  QAction* chosen = menu.exec(view_.viewport()->mapToGlobal(cell.bottomLeft()));
+  // The menu ran its own events: the row may be gone.
+  if (chosen == nullptr || view_.CurrentRow() != row) return;
+  if (chosen == play) {
+    ListDoubleClicked();
+  } else if (chosen == copyAddress) {
+    ListRightClicked();
+  } else if (chosen == copyName) {
+    const QString name = model_.CellText(row, ResultListModel::Name);
+    Clipboard::SetText(name);
+    status_.SetStatusText(QStringLiteral("已复制资源名称：") + name);
+  }
 }
 
 void ResultListController::ListRightClicked() {

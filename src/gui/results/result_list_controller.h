@@ -41,6 +41,9 @@ class ResultListController final : public QObject {
   void ListRightClicked();
   // The double-click on the list: plays the current row, if there is one.
   void ListDoubleClicked();
+  // The row's menu from the keyboard: play, copy the address, copy the name of the current
+  // row, if there is one.
+  void ShowRowMenu();
   // Lets the user pick the player program; the choice is stored for later runs.
   void ChoosePlayer();
   // Saves every row's address, in the order shown, to a file the user picks. The file is

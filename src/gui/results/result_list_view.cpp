@@ -1,7 +1,9 @@
 #include "gui/results/result_list_view.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -45,6 +47,26 @@ void ResultListView::SetCurrentRow(int row) {
 void ResultListView::mouseReleaseEvent(QMouseEvent* event) {
   QTableView::mouseReleaseEvent(event);
   if (event->button() == Qt::RightButton) emit rightClicked();
+}
+
+void ResultListView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    emit playRequested();
+  } else if (event->matches(QKeySequence::Copy)) {
+    emit copyRequested();
+  } else if (event->key() == Qt::Key_Menu ||
+             (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    emit menuRequested();
+  } else {
+    QTableView::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+}
+
+void ResultListView::contextMenuEvent(QContextMenuEvent* event) {
+  // The keys ask for the row's menu (above); a right click is the copy, as it always was.
+  event->accept();
 }
 
 void ResultListView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -27,10 +27,17 @@ class ResultListView final : public QTableView {
  signals:
   void rightClicked();
   void listDoubleClicked();
+  // From the keyboard: Enter plays the current row, Ctrl+C copies its address, the Menu key or
+  // Shift+F10 asks for the row's menu.
+  void playRequested();
+  void copyRequested();
+  void menuRequested();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 }  // namespace xyx

@@ -88,13 +88,16 @@ void SearchController::SearchButtonClicked() {
     button_.setText(kStoppingCaption);
     return;
   }
+  emit searchStarting();
   stopRequested_ = false;
   windowClosed_ = false;
   button_.setText(kSearchingCaption);
   model_.SetColumnTitle(ResultListModel::Name, QStringLiteral("资源 >> 正在搜索中.."));
 
   // The box's text as it stands, the hint included when it shows.
-  const LocalText keyword = ToLocal(searchBox_.text());
+  const QString text = searchBox_.text();
+  const LocalText keyword = ToLocal(text);
+  emit searchStarted(text);
 
   std::size_t records = 0;
   const SearchOutcome outcome = RequestResults(keyword, records);

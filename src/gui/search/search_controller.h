@@ -45,6 +45,10 @@ class SearchController final : public QObject {
   bool stopRequested() const { return stopRequested_; }
 
  signals:
+  // A click is about to start a search: the list is about to be emptied.
+  void searchStarting();
+  // A search for `keyword` (the box's text as it stood) has started.
+  void searchStarted(const QString& keyword);
   // A search ended with `rows` rows listed (also after a stop).
   void searchFinished(int rows);
   // A search failed; the list shows no rows. Not emitted when the window was closed.

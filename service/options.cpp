@@ -1,8 +1,9 @@
 #include "options.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
+
+#include "core/platform/command_line.h"
 
 namespace xyx::service {
 
@@ -28,17 +29,6 @@ bool ReadWhole(std::string_view text, long long min, long long max, long long& o
     return false;
   }
   out = value;
-  return true;
-}
-
-bool ReadSeconds(std::string_view text, std::chrono::milliseconds& out) {
-  double seconds = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
-      seconds < 0.001 || seconds > 86400) {
-    return false;
-  }
-  out = std::chrono::milliseconds(std::llround(seconds * 1000));
   return true;
 }
 

@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "core/platform/atomic_file.h"
+#include "core/platform/command_line.h"
 #include "core/results/export.h"
 #include "core/search/failure_message.h"
 #include "core/search/protocol.h"
@@ -86,17 +86,6 @@ bool ReadCount(std::string_view text, std::size_t& out) {
   return true;
 }
 
-bool ReadSeconds(std::string_view text, std::chrono::milliseconds& out) {
-  double seconds = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
-      seconds < 0.001 || seconds > 86400) {
-    return false;
-  }
-  out = std::chrono::milliseconds(std::llround(seconds * 1000));
-  return true;
-}
-
 // Reads the command line; a usage error is returned as its words.
 std::optional<std::string> ParseArguments(int argc, char** argv, Options& options) {
   if (argc < 2) return "no command";
@@ -141,7 +130,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       } else if (arg == "--limit") {
         ok = ReadCount(value, options.limit);
       } else {
-        ok = ReadSeconds(value, options.timeout);
+        ok = xyx::ReadSeconds(value, options.timeout);
       }
       if (!ok) return "bad value for " + std::string(arg) + ": " + std::string(value);
     } else {

@@ -130,6 +130,12 @@ class SearchToolsTest : public QObject {
   SearchButton* Button() const { return Find<SearchButton>("按钮搜索"); }
   SearchEdit* Edit() const { return Find<SearchEdit>("编辑框搜索"); }
   FilterBar* Bar() const { return Find<FilterBar>("过滤栏"); }
+  // Types `keyword` into the box and presses Enter, as a user searches.
+  void EnterSearch(const QString& keyword) {
+    Edit()->setFocus();
+    Edit()->setText(keyword);
+    QTest::keyClick(Edit(), Qt::Key_Return);
+  }
   void Fill(std::vector<ResultRow> rows) {
     Model()->Clear();
     Model()->AppendRows(rows);
@@ -190,9 +196,7 @@ void SearchToolsTest::cleanup() {
 void SearchToolsTest::enterSearchesAndStops() {
   Service service;
   window_->searchController()->SetServiceAddress(service.Address());
-  Edit()->setFocus();
-  Edit()->setText(QStringLiteral("功夫"));
-  QTest::keyClick(Edit(), Qt::Key_Return);
+  EnterSearch(QStringLiteral("功夫"));
   QCOMPARE(Model()->rowCount(), 3);
   QCOMPARE(service.Keywords(), (std::vector<std::string>{"功夫"}));
 
@@ -304,9 +308,7 @@ void SearchToolsTest::historySwitchedOffKeepsNothing() {
   QVERIFY(Edit()->completer() == nullptr);
   Service service;
   window_->searchController()->SetServiceAddress(service.Address());
-  Edit()->setFocus();
-  Edit()->setText(QStringLiteral("功夫"));
-  QTest::keyClick(Edit(), Qt::Key_Return);
+  EnterSearch(QStringLiteral("功夫"));
   QCOMPARE(Model()->rowCount(), 3);
   QVERIFY(window_->searchHistory()->Keywords().isEmpty());
   QVERIFY(settings.open(QIODevice::ReadOnly));

@@ -46,6 +46,32 @@ TEST(Gb18030Table, SameAsIconvBothWays) {
   EXPECT_EQ(back.size(), all.size());
   EXPECT_EQ(back[0x4E2D - 1], 0x4E2D);
 
+  // Every pair of bytes, each on its own between ASCII; a few pairs stand for characters beyond
+  // the BMP (FE51, say).
+  std::string pairs;
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned trail = 0x30; trail <= 0xFF; ++trail) {
+      pairs += static_cast<char>(lead);
+      pairs += static_cast<char>(trail);
+      pairs += '|';
+    }
+  }
+  std::u16string decoded;
+  AppendGb18030AsUtf16(pairs, decoded);
+  ASSERT_TRUE(decoded == ByIconv(std::string_view(pairs)));
+  // Every code point beyond the BMP, there and back.
+  std::u16string beyond;
+  for (char32_t cp = 0x10000; cp <= 0x10FFFF; ++cp) {
+    beyond.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+    beyond.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+  }
+  std::string beyondLocal;
+  AppendUtf16AsGb18030(beyond, beyondLocal);
+  ASSERT_TRUE(beyondLocal == ByIconv(std::u16string_view(beyond)));
+  std::u16string beyondBack;
+  AppendGb18030AsUtf16(beyondLocal, beyondBack);
+  ASSERT_TRUE(beyondBack == ByIconv(std::string_view(beyondLocal)));
+
   // Random bytes shaped like GB18030: leads, trails, digits, ASCII, and the bytes that are
   // never valid; and random UTF-16 with lone and paired surrogates.
   const unsigned char bytes[] = {'a',  '|',  0x80, 0x81, 0x82, 0x84, 0x90, 0xA1, 0xB0, 0xD6,

@@ -18,10 +18,12 @@ struct EncodeBlock {
 };
 
 // Two-byte GB18030 to UTF-16, one block per lead byte (0x81 to 0xFE), indexed by the trail
-// byte less 0x40; 0 where the pair has no character.
+// byte less 0x40; 0 where the pair has no character, kBeyondBmp where it stands for a character
+// beyond the BMP (a few do, in iconv's table), which iconv then gives.
 struct DecodeBlock {
   std::array<char16_t, 0xFF - 0x40> units{};
 };
+constexpr char16_t kBeyondBmp = 0xDFFF;  // a lone surrogate is never a pair's character
 
 constexpr unsigned kLeadFirst = 0x81;
 constexpr unsigned kLeadLast = 0xFE;
@@ -89,6 +91,7 @@ const DecodeBlock* BuildDecodeBlock(unsigned lead) {
   const auto decodeOne = [&](unsigned trail) -> char16_t {
     const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     const std::optional<std::string> unit = converter.Convert(std::string_view(pair, 2));
+    if (unit && unit->size() == 4) return kBeyondBmp;
     if (!unit || unit->size() != 2) return 0;
     return static_cast<char16_t>(static_cast<unsigned char>((*unit)[0]) |
                                  (static_cast<unsigned char>((*unit)[1]) << 8));
@@ -133,20 +136,12 @@ bool IsLead(unsigned char c) {
   return c >= kLeadFirst && c <= kLeadLast;
 }
 
-// A four-byte sequence: beyond the BMP by arithmetic, within it by iconv (they are rare).
-// False when the bytes are not a character.
-bool DecodeFourBytes(const unsigned char* p, std::u16string& out) {
-  if (p[0] >= 0x90 && p[0] <= 0xE3) {
-    const std::uint32_t linear =
-        (((p[0] - 0x90u) * 10 + (p[1] - 0x30u)) * 126 + (p[2] - 0x81u)) * 10 + (p[3] - 0x30u);
-    if (linear > 0xFFFFF) return false;
-    out.push_back(static_cast<char16_t>(0xD800 + (linear >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (linear & 0x3FF)));
-    return true;
-  }
+// A character iconv decodes: four-byte sequences (rare in any text) and the few pairs for
+// characters beyond the BMP. False when the bytes are not a character.
+bool DecodeByIconv(const unsigned char* p, std::size_t length, std::u16string& out) {
   const std::optional<std::string> units =
       CachedConverter(Charset::Utf16Le, Charset::Local)
-          .Convert(std::string_view(reinterpret_cast<const char*>(p), 4));
+          .Convert(std::string_view(reinterpret_cast<const char*>(p), length));
   if (!units || units->empty() || units->size() % 2 != 0) return false;
   for (std::size_t at = 0; at < units->size(); at += 2) {
     out.push_back(static_cast<char16_t>(static_cast<unsigned char>((*units)[at]) |
@@ -156,6 +151,20 @@ bool DecodeFourBytes(const unsigned char* p, std::u16string& out) {
 }
 
 }  // namespace
+
+std::string Gb18030BeyondBmp(char32_t codePoint) {
+  // Through iconv, which writes a few of them as two bytes: they are rare in any text.
+  const char16_t units[2] = {static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)),
+                             static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF))};
+  char bytes[4];
+  for (int k = 0; k < 2; ++k) {
+    bytes[2 * k] = static_cast<char>(units[k] & 0xFF);
+    bytes[2 * k + 1] = static_cast<char>(units[k] >> 8);
+  }
+  return CachedConverter(Charset::Local, Charset::Utf16Le)
+      .Convert(std::string_view(bytes, 4))
+      .value_or(std::string("?"));
+}
 
 Gb18030Form Gb18030Of(char16_t codePoint) {
   const unsigned high = codePoint >> 8;
@@ -181,13 +190,13 @@ void AppendGb18030AsUtf16(std::string_view local, std::u16string& out) {
       const unsigned char t = p[i + 1];
       if (t >= 0x40 && t <= 0xFE && t != 0x7F) {
         const char16_t unit = DecodeTwoByte(c, t);
-        if (unit != 0) {
-          out.push_back(unit);
+        if (unit == kBeyondBmp ? DecodeByIconv(p + i, 2, out) : unit != 0) {
+          if (unit != kBeyondBmp) out.push_back(unit);
           i += 2;
           continue;
         }
       } else if (IsDigit(t) && i + 3 < n && IsLead(p[i + 2]) && IsDigit(p[i + 3]) &&
-                 DecodeFourBytes(p + i, out)) {
+                 DecodeByIconv(p + i, 4, out)) {
         i += 4;
         continue;
       }
@@ -208,17 +217,7 @@ void AppendUtf16AsGb18030(std::u16string_view utf16, std::string& out) {
     }
     if (u >= 0xD800 && u <= 0xDFFF) {
       if (u <= 0xDBFF && i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-        // Beyond the BMP, GB18030 counts four-byte sequences linearly from 90 30 81 30.
-        std::uint32_t linear = ((u - 0xD800u) << 10) + (utf16[i + 1] - 0xDC00u);
-        char bytes[4];
-        bytes[3] = static_cast<char>(0x30 + linear % 10);
-        linear /= 10;
-        bytes[2] = static_cast<char>(0x81 + linear % 126);
-        linear /= 126;
-        bytes[1] = static_cast<char>(0x30 + linear % 10);
-        linear /= 10;
-        bytes[0] = static_cast<char>(0x90 + linear);
-        out.append(bytes, 4);
+        out += Gb18030BeyondBmp(((u - 0xD800u) << 10) + (utf16[i + 1] - 0xDC00u) + 0x10000);
         ++i;
       } else {
         out.push_back('?');

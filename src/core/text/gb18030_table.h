@@ -17,6 +17,9 @@ struct Gb18030Form {
 };
 Gb18030Form Gb18030Of(char16_t codePoint);
 
+// The GB18030 bytes of a code point beyond the BMP (U+10000 to U+10FFFF).
+std::string Gb18030BeyondBmp(char32_t codePoint);
+
 // Appends the UTF-16 form of local text (GB18030). An invalid or incomplete sequence gives
 // U+FFFD and is stepped over by one byte, as the lenient iconv conversion does.
 void AppendGb18030AsUtf16(std::string_view local, std::u16string& out);

@@ -1,5 +1,6 @@
 #include "core/text/utf8_to_gb18030.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -88,16 +89,9 @@ std::optional<std::string> Utf8ToGb18030(std::string_view utf8) {
       std::memcpy(o + w, &form.bytes, 4);  // the room is there; only `length` bytes count
       w += form.length;
     } else {
-      // Beyond the BMP, GB18030 counts four-byte sequences linearly from 90 30 81 30.
-      std::uint32_t linear = cp - 0x10000;
-      o[w + 3] = static_cast<unsigned char>(0x30 + linear % 10);
-      linear /= 10;
-      o[w + 2] = static_cast<unsigned char>(0x81 + linear % 126);
-      linear /= 126;
-      o[w + 1] = static_cast<unsigned char>(0x30 + linear % 10);
-      linear /= 10;
-      o[w] = static_cast<unsigned char>(0x90 + linear);
-      w += 4;
+      const std::string beyond = Gb18030BeyondBmp(cp);
+      std::memcpy(o + w, beyond.data(), std::min<std::size_t>(beyond.size(), 4));
+      w += std::min<std::size_t>(beyond.size(), 4);
     }
   }
   out.append(reinterpret_cast<const char*>(chunk), w);

@@ -93,6 +93,15 @@ mode_t ModeOf(const std::filesystem::path& path) {
 TEST(ReplacingFileAccess, WritesTheNamedFileAndKeepsWhatItWas) {
   const std::filesystem::path dir = test::UnprivilegedDirectory("xyx-export-access");
   ASSERT_FALSE(dir.empty());
+  // Only root can give the child a file of another user in a sticky directory.
+  std::filesystem::path sticky;
+  if (::geteuid() == 0) {
+    sticky = dir.string() + "-sticky";
+    std::filesystem::create_directory(sticky);
+    ::chmod(sticky.c_str(), 01777);
+    std::ofstream(sticky / "theirs.txt") << "theirs";
+    ::chmod((sticky / "theirs.txt").c_str(), 0666);
+  }
   const std::string problems = test::RunUnprivileged([&] {
     test::Checks checks;
     namespace fs = std::filesystem;
@@ -156,6 +165,18 @@ TEST(ReplacingFileAccess, WritesTheNamedFileAndKeepsWhatItWas) {
 
     // A failed write in place is a failed export.
     checks.Expect(!WriteFileReplacing("/dev/full", "x"), "a full device fails the export");
+    // A pipe without a reader fails at once instead of holding the program up.
+    const fs::path pipe = dir / "pipe";
+    checks.Expect(::mkfifo(pipe.c_str(), 0600) == 0 && !WriteFileReplacing(pipe, "x"),
+                  "a pipe without a reader fails the export");
+
+    // Another user's file that this one may write, in a directory with the sticky bit: only
+    // its owner may replace it, so it is written in place.
+    if (!sticky.empty()) {
+      checks.Expect(WriteFileReplacing(sticky / "theirs.txt", "mine") &&
+                        ReadAll(sticky / "theirs.txt") == "mine",
+                    "a writable file of another user in a sticky directory is written");
+    }
 
     // Nothing else is left behind.
     int leftovers = 0;
@@ -166,6 +187,7 @@ TEST(ReplacingFileAccess, WritesTheNamedFileAndKeepsWhatItWas) {
     return checks.Report();
   });
   std::filesystem::remove_all(dir);
+  if (!sticky.empty()) std::filesystem::remove_all(sticky);
   EXPECT_EQ(problems, "");
 }
 

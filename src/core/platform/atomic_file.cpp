@@ -44,8 +44,20 @@ std::filesystem::path TemporaryName(const std::filesystem::path& dir, std::mt199
   return dir / name;
 }
 
+// The directory takes no new file. A full disk is not such a case: the file itself could then
+// not be written whole either, and truncating it would lose its content.
 bool IsNoNewFileHere(int error) {
-  return error == EACCES || error == EPERM || error == EROFS || error == EDQUOT || error == ENOSPC;
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// A file that only its owner (or the directory's) may replace: in a directory with the sticky
+// bit, such as /tmp, a rename over another user's file is refused although the file may be
+// written.
+bool OnlyOwnerMayReplace(const std::filesystem::path& dir, uid_t fileOwner) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !(st.st_mode & S_ISVTX)) return false;
+  const uid_t me = ::geteuid();
+  return me != 0 && fileOwner != me && st.st_uid != me;
 }
 
 }  // namespace
@@ -87,6 +99,10 @@ void ReplacingFile::Open(unsigned permissions) {
 
   const std::filesystem::path dir =
       file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
+  if (existing_ && OnlyOwnerMayReplace(dir, existing_->owner)) {
+    if (!OpenInPlace()) Note("write it", errno);
+    return;
+  }
   std::mt19937_64 random(std::random_device{}());
   // An existing file's content stays private until its own bits are set at the end.
   const mode_t mode = existing_ ? 0600 : static_cast<mode_t>(permissions & 07777);
@@ -109,8 +125,14 @@ void ReplacingFile::Open(unsigned permissions) {
 }
 
 bool ReplacingFile::OpenInPlace() {
-  fd_ = FileDescriptor(::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY));
-  return fd_.valid();
+  // Without a reader, a pipe would hold the program up in open() for ever: it is opened without
+  // waiting, and then written as any file.
+  fd_ =
+      FileDescriptor(::open(file_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd_.valid()) return false;
+  const int flags = ::fcntl(fd_.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return true;
 }
 
 void ReplacingFile::Abandon() {

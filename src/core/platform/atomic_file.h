@@ -21,9 +21,10 @@ namespace xyx {
 // or all of the new; without a successful Commit the temporary file is removed. The new content
 // keeps an existing file's permission bits and, where the process may, its owner and group; a
 // new file gets `permissions` less the process's umask. Where the directory allows no new file
-// but the existing file may be written, the file is truncated and written in place, and a write
-// that fails there is reported like any other; so is a target that is not a regular file (a
-// device, a pipe).
+// but the existing file may be written, or the directory lets only the file's owner replace it
+// (the sticky bit of /tmp), the file is truncated and written in place, and a write that fails
+// there is reported like any other; so is a target that is not a regular file (a device, a
+// pipe).
 class ReplacingFile {
  public:
   explicit ReplacingFile(std::filesystem::path target, unsigned permissions = 0666);

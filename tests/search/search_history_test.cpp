@@ -53,6 +53,13 @@ TEST_F(SearchHistoryTest, NewestFirstOnceEachAtMostFiftyKeptBesideOtherValues) {
   // The other values of the file stay.
   EXPECT_EQ(RegistryStore(file_).ReadValue("HKEY_LOCAL_MACHINE\\Player", "DisplayIcon"),
             "/opt/player");
+  // A second instance of the program, loaded before this one's searches, keeps them.
+  EXPECT_TRUE(history.Clear());
+  SearchHistory other{RegistryStore(file_)};
+  other.Load();
+  EXPECT_TRUE(history.Add(Local("mine")));
+  EXPECT_TRUE(other.Add(Local("theirs")));
+  EXPECT_EQ(Loaded(), (std::vector<std::string>{"theirs", "mine"}));
   EXPECT_TRUE(history.Clear());
   EXPECT_TRUE(Loaded().empty());
   EXPECT_EQ(RegistryStore(file_).ReadValue("HKEY_LOCAL_MACHINE\\Player", "DisplayIcon"),

@@ -1,6 +1,7 @@
 #include "core/platform/registry_store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,15 +66,29 @@ bool HasLineBreak(std::string_view s) {
 
 // Writes `content` next to `file` and renames it over `file`; the store is the user's own.
 bool WriteAtomically(const std::filesystem::path& file, const std::string& content) {
-  std::error_code ec;
-  const std::filesystem::path dir = file.parent_path();
-  if (!dir.empty()) {
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return false;
-  }
   ReplacingFile replacing(file, 0600);
   return replacing.Write(content) && replacing.Commit();
 }
+
+// Held while a change reads the store, changes it and writes it back, so that two running
+// instances of the program never write over each other's values. The lock is on the store's
+// directory, since writing replaces the store's file. Where it cannot be taken, the change goes
+// on unlocked.
+class ChangeLock {
+ public:
+  explicit ChangeLock(const std::filesystem::path& store) {
+    std::error_code ec;
+    std::filesystem::path dir = store.parent_path();
+    if (dir.empty()) dir = ".";
+    std::filesystem::create_directories(dir, ec);
+    fd_ = FileDescriptor(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (fd_.valid() && ::flock(fd_.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  FileDescriptor fd_;  // closing it lets the lock go
+};
 
 }  // namespace
 
@@ -122,6 +137,7 @@ bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
   }
   const std::string entry = nameUtf8 + "=" + LocalToUtf8(LocalView(value)).str();
 
+  const ChangeLock lock(file_);
   std::optional<std::vector<std::string>> read = ReadLines(file_);
   if (!read) return false;
   std::vector<std::string>& lines = *read;
@@ -189,6 +205,7 @@ bool RegistryStore::ReplaceValues(std::string_view keyPath,
     }
     entries.push_back(nameUtf8 + "=" + LocalToUtf8(LocalView(value)).str());
   }
+  const ChangeLock lock(file_);
   std::optional<std::vector<std::string>> read = ReadLines(file_);
   if (!read) return false;
   // Every line of the key goes, its header too; the new values follow at the end.

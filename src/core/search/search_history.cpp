@@ -18,9 +18,13 @@ void SearchHistory::Load() {
   entries_.clear();
   const std::optional<Text> on = store_.ReadValue(kSettingsKey, kSwitchName);
   enabled_ = !(on && *on == "0");
-  if (!enabled_) return;
+  if (enabled_) entries_ = Read();
+}
+
+std::vector<LocalText> SearchHistory::Read() const {
+  std::vector<LocalText> entries;
   const auto values = store_.ReadValues(kKey);
-  if (!values) return;
+  if (!values) return entries;
   // In the order of their numbers, whatever order the lines are in; lines that are not ours
   // are skipped.
   std::vector<std::pair<unsigned, const Text*>> numbered;
@@ -32,15 +36,17 @@ void SearchHistory::Load() {
   }
   std::stable_sort(numbered.begin(), numbered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [number, value] : numbered) {
-    if (entries_.size() >= kMostEntries) break;
-    if (!Keepable(*value)) continue;
-    if (std::any_of(entries_.begin(), entries_.end(),
-                    [&](const LocalText& e) { return e.view() == *value; })) {
+  for (const auto& entry : numbered) {
+    const Text& value = *entry.second;
+    if (entries.size() >= kMostEntries) break;
+    if (!Keepable(value)) continue;
+    if (std::any_of(entries.begin(), entries.end(),
+                    [&value](const LocalText& e) { return e.view() == value; })) {
       continue;
     }
-    entries_.emplace_back(*value);
+    entries.emplace_back(value);
   }
+  return entries;
 }
 
 bool SearchHistory::Store() {
@@ -53,6 +59,9 @@ bool SearchHistory::Store() {
 
 bool SearchHistory::Add(LocalView keyword) {
   if (!enabled_ || !Keepable(keyword.view())) return true;
+  // What another instance of the program stored meanwhile stays: the list is read afresh (when
+  // the store can be read) and the keyword put first in it.
+  if (store_.ReadValues(kKey)) entries_ = Read();
   const auto found = std::find_if(entries_.begin(), entries_.end(),
                                   [&](const LocalText& e) { return e.view() == keyword.view(); });
   if (found != entries_.end() && found == entries_.begin()) return true;

@@ -30,14 +30,18 @@ class SearchHistory {
   // Newest first.
   const std::vector<LocalText>& Entries() const { return entries_; }
 
-  // Puts `keyword` first (moving it when it is there already) and stores the list. Nothing
-  // happens for an empty or overlong keyword, or when the history is switched off. False when
-  // the store could not be written; the list holds for this run all the same.
+  // Puts `keyword` first (moving it when it is there already) in the list as stored now, which
+  // another instance of the program may have added to, and stores it. Nothing happens for an
+  // empty or overlong keyword, or when the history is switched off. False when the store could
+  // not be written; the list holds for this run all the same.
   bool Add(LocalView keyword);
   // Forgets every keyword, in the store too. False when the store could not be written.
   bool Clear();
 
  private:
+  // The keywords in the store: numbered values in their order, each once, the odd ones left
+  // out.
+  std::vector<LocalText> Read() const;
   bool Store();
 
   RegistryStore store_;

@@ -1,6 +1,10 @@
 #include "core/search/result_text.h"
 
 #include <gtest/gtest.h>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include <limits>
 #include <random>
@@ -209,6 +213,29 @@ TEST(SizeText, UnitsAndRounding) {
       {0.5, "0.5 B"},
   };
   for (const auto& [v, want] : rows) EXPECT_EQ(SizeText(v), want) << v;
+}
+
+// The size text is the program's own: a point, whatever the user's locale writes numbers with.
+TEST(SizeText, WritesAPointWhateverTheLocale) {
+  char dir[] = "/tmp/xyx-locale-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string make =
+      std::string("localedef -i de_DE -f UTF-8 ") + dir + "/de_DE.UTF-8 > /dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "localedef cannot make a German locale here";
+  }
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  ::setenv("LOCPATH", dir, 1);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  EXPECT_STREQ(probe, "1,5");  // the locale writes a comma
+  EXPECT_EQ(SizeText(1536), "1.5 KB");
+  EXPECT_EQ(SizeText(1029.12), "1.01 KB");
+  std::setlocale(LC_NUMERIC, before.c_str());
+  ::unsetenv("LOCPATH");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

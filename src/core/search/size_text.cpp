@@ -1,8 +1,8 @@
 #include "core/search/size_text.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace xyx {
 
@@ -10,10 +10,13 @@ namespace {
 
 constexpr double kTolerance = 0.0000001;
 
+// As "%.13g" writes it, but always with a point: the C library's number formatting follows
+// the user's locale ("1,5" in German), and this text is the program's own.
 Text WriteNumber(double v) {
   std::array<char, 64> buf{};
-  std::snprintf(buf.data(), buf.size(), "%.13g", v);
-  return Text(buf.data());
+  const auto [end, error] =
+      std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 13);
+  return error == std::errc() ? Text(buf.data(), end) : Text("0");
 }
 
 // Halves away from zero, with a small epsilon so that 1.005-like values written in binary a

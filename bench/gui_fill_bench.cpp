@@ -11,15 +11,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/results/player_locator.h"
@@ -188,6 +193,32 @@ int main(int argc, char** argv) {
               (second.ms / second.rows) / (first.ms / first.rows));
   std::printf("resident at the final title with %d rows: %ld kB (peak %ld kB)\n", second.rows,
               second.rssKb, StatusKb("VmHWM:"));
+
+  // A screen reader's look at the window during a request: twenty calls into the window's
+  // thread, one after another, each reading the window's accessible children.
+  std::atomic<qint64> lookNs{-1};
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    QElapsedTimer look;
+    look.start();
+    for (int call = 0; call < 20; ++call) {
+      QMetaObject::invokeMethod(
+          &window,
+          [&] {
+            QAccessibleInterface* top = QAccessible::queryAccessibleInterface(&window);
+            for (int i = 0; top != nullptr && i < top->childCount(); ++i) {
+              if (QAccessibleInterface* child = top->child(i)) (void)child->text(QAccessible::Name);
+            }
+          },
+          Qt::BlockingQueuedConnection);
+    }
+    lookNs = look.nsecsElapsed();
+  });
+  edit->setText(QStringLiteral("-1"));
+  button->click();
+  reader.join();
+  std::printf("twenty accessibility calls during a request: %.1f ms\n",
+              static_cast<double>(lookNs.load()) / 1e6);
 
   // The naive way, on fewer rows: it grows with the square of the row count.
   model->Clear();

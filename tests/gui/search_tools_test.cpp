@@ -465,37 +465,43 @@ void SearchToolsTest::everyControlIsDescribed() {
 
 void SearchToolsTest::assistiveTechnologyIsAnsweredDuringARequest() {
   // A screen reader's look at the window comes as calls into the window's thread, one after
-  // another; during the request each must be answered at once, not at the next pause.
-  Service slow(3000);
-  window_->searchController()->SetServiceAddress(slow.Address());
-  std::atomic<qint64> lookMs{-1};
-  std::atomic<bool> requestRunning{false};
+  // another; they are answered while the request runs (the service answers only once they all
+  // have been). How fast is measured by bench_gui_fill.
+  std::atomic<bool> looked{false};
+  test::HttplibServer server;
+  server.server().Post(
+      std::string(kServicePath), [&](const httplib::Request&, httplib::Response& res) {
+        for (int waited = 0; !looked && waited < 30000; waited += 10) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        res.set_content("<return xsi:type=\"xsd:string\">1|A|b|0|c\n</return>", "text/xml");
+      });
+  server.Start();
+  window_->searchController()->SetServiceAddress(
+      ServiceAddress(LocalView("127.0.0.1:" + std::to_string(server.port()))));
+  std::atomic<int> answeredDuringRequest{0};
   std::thread reader([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    QElapsedTimer look;
-    look.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     for (int call = 0; call < 20; ++call) {
       QMetaObject::invokeMethod(
           window_.get(),
           [&] {
-            requestRunning = Button()->text() == SearchController::kSearchingCaption;
             QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_.get());
             for (int i = 0; window != nullptr && i < window->childCount(); ++i) {
               if (QAccessibleInterface* child = window->child(i))
                 (void)child->text(QAccessible::Name);
             }
+            if (Button()->text() == SearchController::kSearchingCaption) ++answeredDuringRequest;
           },
           Qt::BlockingQueuedConnection);
     }
-    lookMs = look.elapsed();
+    looked = true;
   });
   Edit()->setText(QStringLiteral("功夫"));
   QTest::mouseClick(Button(), Qt::LeftButton);
   reader.join();
-  qInfo("twenty accessibility calls during the request: %lld ms", static_cast<long long>(lookMs));
-  QVERIFY(requestRunning);
-  QVERIFY(lookMs >= 0 && lookMs < 250);
-  QCOMPARE(Model()->rowCount(), 3);
+  QCOMPARE(answeredDuringRequest.load(), 20);
+  QCOMPARE(Model()->rowCount(), 1);
 }
 
 }  // namespace xyx

@@ -331,6 +331,7 @@ void MainWindow::BindEvents() {
   connect(find, &QShortcut::activated, filter_, &ResultFilter::Open);
   // A new search lists all it finds: the filter goes before the list is emptied.
   connect(search_, &SearchController::searchStarting, filterBar_, &FilterBar::Close);
+  connect(search_, &SearchController::searchFinished, filter_, &ResultFilter::SearchFinished);
   connect(filterBar_, &FilterBar::opened, this, &MainWindow::LayoutMainWindow);
   connect(filterBar_, &FilterBar::closed, this, &MainWindow::LayoutMainWindow);
 

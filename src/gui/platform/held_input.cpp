@@ -2,14 +2,30 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace xyx {
 
 namespace {
 
 // A wait may last minutes; a pointer moving all that time must not fill memory. Moves in a row
-// are kept as the last one, and past this many events the rest is dropped.
+// are kept as the last one, and past this many events the rest is dropped, but for the release
+// of a key or button: a press replayed without it would leave the key held down.
 constexpr std::size_t kMostHeld = 4096;
+
+bool IsRelease(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyRelease:
+      return !static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletRelease:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Input as the window system hands it to a window. Held there, before the window turns it into
 // a widget's event, it reaches the widgets later exactly as it would have then.
@@ -79,7 +95,7 @@ bool HeldInput::eventFilter(QObject* receiver, QEvent* event) {
   if (type == QEvent::MouseMove && !held_.empty() && held_.back().receiver == receiver &&
       held_.back().event->type() == QEvent::MouseMove) {
     held_.back().event.reset(event->clone());
-  } else if (held_.size() < kMostHeld) {
+  } else if (held_.size() < kMostHeld || IsRelease(event)) {
     held_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
   }
   return true;

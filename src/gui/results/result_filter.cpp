@@ -46,6 +46,12 @@ void ResultFilter::Close() {
   model_.SetColumnTitle(ResultListModel::Name, titleBefore_);
 }
 
+void ResultFilter::SearchFinished() {
+  if (!active_) return;
+  titleBefore_ = model_.ColumnTitle(ResultListModel::Name);
+  ShowCounts();
+}
+
 void ResultFilter::ShowCounts() {
   model_.SetColumnTitle(
       ResultListModel::Name,

@@ -24,6 +24,9 @@ class ResultFilter final : public QObject {
   void Apply();
   // Shows every row again.
   void Close();
+  // A search has just set its final title: that is the title to put back, and while the filter
+  // is on, the counts show instead.
+  void SearchFinished();
   bool Active() const { return active_; }
 
  private:

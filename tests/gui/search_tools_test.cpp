@@ -358,6 +358,17 @@ void SearchToolsTest::filterShowsMatchingRowsUntilClosed() {
   QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 已找到 4 条快播资源(双击自动播放)"));
   QCOMPARE(List()->height(), listHeight);
 
+  // A filter opened while a search fills the list: the search's final title is the one to go
+  // back to, and the counts show meanwhile.
+  Model()->SetColumnTitle(0, QStringLiteral("资源 >> 正在搜索中.."));
+  QTest::keySequence(window_.get(), QKeySequence::Find);
+  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 显示 2 / 共 4 条"));
+  Model()->SetColumnTitle(0, QStringLiteral("资源 >> 已找到 4 条快播资源(双击自动播放)"));
+  emit window_->searchController()->searchFinished(4);
+  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 显示 2 / 共 4 条"));
+  QTest::keyClick(Find<QLineEdit>("过滤框"), Qt::Key_Escape);
+  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 已找到 4 条快播资源(双击自动播放)"));
+
   // A new search closes the filter before it lists what it finds.
   QTest::keySequence(window_.get(), QKeySequence::Find);
   QCOMPARE(Model()->rowCount(), 2);  // the text is kept

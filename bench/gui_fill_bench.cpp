@@ -68,6 +68,8 @@ int StartServer(pid_t& child, std::vector<int> sizes) {
                                                            httplib::Response& res) {
       const std::size_t at = req.body.find("<SKeyWord xsi:type=\"xsd:string\">");
       const int lines = at == std::string::npos ? 0 : std::atoi(req.body.c_str() + at + 32);
+      // A keyword of "-1" is answered after a pause: a request in flight.
+      if (lines < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       const auto reply = replies.find(lines);
       res.set_content(reply == replies.end() ? Reply(lines) : reply->second,
                       "text/xml; charset=utf-8");
@@ -216,6 +218,8 @@ int main(int argc, char** argv) {
   });
   edit->setText(QStringLiteral("-1"));
   button->click();
+  // Should the reply have come first, the calls are answered here.
+  while (lookNs < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   reader.join();
   std::printf("twenty accessibility calls during a request: %.1f ms\n",
               static_cast<double>(lookNs.load()) / 1e6);

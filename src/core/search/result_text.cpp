@@ -83,49 +83,31 @@ RecordView ResourceRecord::View() const {
 
 namespace {
 
-struct ScannedLine {
-  std::size_t start = 0;
-  std::size_t end = 0;  // after dropping one trailing CR
-  std::size_t bars = 0;
-  std::array<std::size_t, 6> barAt{};
-  bool reference = false;  // an "&" stands in the line
+struct ScannedLine : LineMarks {
+  std::size_t start = 0;  // `end` leaves out one trailing CR
 };
 
-// Scans one line from `pos` with the text's separator scanner, noting where its first six "|"
-// stand. Returns false when no line is left.
+// Scans one line from `pos` with the text's separator scanner. Returns false when no line is
+// left.
 bool ScanLine(std::string_view text, SeparatorScanner& scanner, std::size_t& pos, bool& ended,
               ScannedLine& out) {
   if (ended || pos >= text.size()) return false;
   const std::size_t n = text.size();
   out.start = pos;
-  out.bars = 0;
-  out.reference = false;
-  std::size_t end = n;
-  for (;;) {
-    const std::size_t at = scanner.Next();
-    if (at >= n) break;
-    if (text[at] == '|') {
-      if (out.bars < out.barAt.size()) out.barAt[out.bars] = at;
-      ++out.bars;
-      continue;
-    }
-    if (text[at] == '&') {
-      out.reference = true;
-      continue;
-    }
-    end = at;
-    break;
-  }
+  scanner.ScanToLineEnd(out);
+  std::size_t end = out.end;
   if (end < n && text[end] == 0x1A) {
     ended = true;
   } else {
     pos = end + 1;
   }
-  // A CR after an ASCII byte is a character of its own; otherwise the run of high bytes before
-  // it decides.
-  if (end > out.start && text[end - 1] == '\r' &&
-      (end - 1 == out.start || !IsLeadByte(text[end - 2]) ||
-       IsCharStart(text, out.start, end - 1))) {
+  // One CR before the line end goes with it; the scanner knows whether it is a character of
+  // its own. The last line of a text without a line end is looked at here.
+  if (end < n) {
+    if (out.crBeforeEnd && end > out.start) --end;
+  } else if (end > out.start && text[end - 1] == '\r' &&
+             (end - 1 == out.start || !IsLeadByte(text[end - 2]) ||
+              IsCharStart(text, out.start, end - 1))) {
     --end;
   }
   out.end = end;

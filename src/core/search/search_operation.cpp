@@ -66,7 +66,7 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request) {
   const Utf8Text body = BuildSearchRequest(request.keyword);
   PageOptions options{.url = request.address.str(), .postBytes = RawView(body.view())};
   if (request.timeLimit.count() > 0) options.limits = TimeLimitsFor(request.timeLimit);
-  const LocalText reply = session.AccessWebPage(options);
+  LocalText reply = session.AccessWebPage(options);
 
   const HttpOutcome outcome = session.GetOutcome();
   if (outcome != HttpOutcome::Complete) return TransferFailure(outcome, request, options, session);
@@ -74,6 +74,19 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request) {
   const int status = session.GetStatus();
   const bool success = status >= 200 && status < 300;
   if (success) {
+    if (const auto view = ResultTextView(reply.view())) {
+      // The reply's own buffer becomes the result text: a large reply is not held twice.
+      SearchOutcome found;
+      if (!view->empty()) {
+        const auto begin = static_cast<std::size_t>(view->data() - reply.view().data());
+        const std::size_t size = view->size();
+        std::string bytes = std::move(reply).str();
+        bytes.resize(begin + size);
+        bytes.erase(0, begin);
+        found.resultText = LocalText(std::move(bytes));
+      }
+      return found;
+    }
     if (auto resultText = ResultText(reply.view())) {
       SearchOutcome found;
       found.resultText = LocalText(std::move(*resultText));

@@ -71,6 +71,9 @@ TEST_F(SearchOperationTest, AGoodReplyGivesItsResultText) {
   ASSERT_TRUE(outcome.ok()) << outcome.detail;
   EXPECT_EQ(outcome.resultText, "1|A|a|0|one\n");
   EXPECT_NE(lastBody_.find(">film</SKeyWord>"), std::string::npos);
+  // The raw body is not kept beside the result text until the next search.
+  EXPECT_TRUE(session_.GetResponseBody().empty());
+  EXPECT_EQ(session_.GetStatus(), 200);
 
   // A standard toolkit's reply: a prefixed element without a type.
   answer_ = [](httplib::Response& res) {

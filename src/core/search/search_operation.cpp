@@ -67,6 +67,7 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request) {
   PageOptions options{.url = request.address.str(), .postBytes = RawView(body.view())};
   if (request.timeLimit.count() > 0) options.limits = TimeLimitsFor(request.timeLimit);
   LocalText reply = session.AccessWebPage(options);
+  session.ReleaseResponseBody();  // decoded into `reply`; not needed twice
 
   const HttpOutcome outcome = session.GetOutcome();
   if (outcome != HttpOutcome::Complete) return TransferFailure(outcome, request, options, session);

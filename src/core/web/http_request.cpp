@@ -170,6 +170,10 @@ void HttpRequest::Abort() {
   d.Fail(HttpOutcome::Aborted, "aborted");
 }
 
+void HttpRequest::ReleaseResponseBody() {
+  impl_->ReleaseBody();
+}
+
 int HttpRequest::Status() const {
   return impl_->state == State::Done ? static_cast<int>(impl_->status) : 0;
 }

@@ -139,14 +139,18 @@ struct HttpRequest::Impl {
   curl_off_t lastUp = 0;
   curl_off_t lastDown = 0;
 
-  void ClearResponse() {
-    status = 0;
-    statusText.clear();
-    headerLines.clear();
+  void ReleaseBody() {
     responseBody.clear();
     // Requests of the usual size reuse the buffer (its pages are already mapped); a large one
     // gives its memory back.
     if (responseBody.capacity() > kKeptBodyCapacity) responseBody.shrink_to_fit();
+  }
+
+  void ClearResponse() {
+    status = 0;
+    statusText.clear();
+    headerLines.clear();
+    ReleaseBody();
     failedInCallback = false;
     stoppedBy = http_detail::Stop::None;
     headersComplete = false;

@@ -70,6 +70,10 @@ Bytes HttpSession::GetResponseBody() const {
   return request_ ? request_->ResponseBody() : Bytes();
 }
 
+void HttpSession::ReleaseResponseBody() {
+  if (request_) request_->ReleaseResponseBody();
+}
+
 Variant HttpSession::GetResponseStream() const {
   return request_ ? request_->ResponseStream() : Variant();
 }

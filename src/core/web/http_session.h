@@ -42,6 +42,8 @@ class HttpSession {
   Text GetStatusText() const;
   Text GetResponseText() const;
   Bytes GetResponseBody() const;
+  // See HttpRequest::ReleaseResponseBody.
+  void ReleaseResponseBody();
   Variant GetResponseStream() const;
   // Writes the first given value to the option, then reads the option back.
   Variant AccessOption(int option, std::optional<std::int32_t> intValue = std::nullopt,

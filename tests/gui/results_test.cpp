@@ -34,6 +34,7 @@
 #include "gui/results/sorting.h"
 #include "gui/search/search_controller.h"
 #include "service_process.h"
+#include "window_controls.h"
 
 namespace xyx {
 
@@ -63,7 +64,7 @@ ino_t Inode(const QString& path) {
 
 }  // namespace
 
-class ResultsTest : public QObject {
+class ResultsTest : public QObject, private WindowControls {
   Q_OBJECT
 
  private slots:
@@ -100,14 +101,7 @@ class ResultsTest : public QObject {
   void DoubleClickRow(int row);
   void RightPressSearchButton(const QString& text);
   QString WriteFakePlayer(const QString& name = QStringLiteral("player"));
-  template <typename T>
-  T* Find(const char* name) const {
-    return window_->findChild<T*>(QString::fromUtf8(name));
-  }
-  ResultListView* List() const { return Find<ResultListView>("列表框"); }
-  ResultListModel* Model() const { return qobject_cast<ResultListModel*>(List()->model()); }
-  SearchButton* Button() const { return Find<SearchButton>("按钮搜索"); }
-  SearchEdit* Edit() const { return Find<SearchEdit>("编辑框搜索"); }
+  QWidget* Window() const override { return window_.get(); }
   ResultListController* Controller() const { return window_->resultListController(); }
 
   std::unique_ptr<QTemporaryDir> dir_;

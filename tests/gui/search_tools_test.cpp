@@ -42,6 +42,7 @@
 #include "gui/search/search_controller.h"
 #include "gui/search/search_history_controller.h"
 #include "support/test_servers.h"
+#include "window_controls.h"
 
 namespace xyx {
 
@@ -101,7 +102,7 @@ class Service {
 
 }  // namespace
 
-class SearchToolsTest : public QObject {
+class SearchToolsTest : public QObject, private WindowControls {
   Q_OBJECT
 
  private slots:
@@ -121,14 +122,7 @@ class SearchToolsTest : public QObject {
 
  private:
   void MakeWindow();
-  template <typename T>
-  T* Find(const char* name) const {
-    return window_->findChild<T*>(QString::fromUtf8(name));
-  }
-  ResultListView* List() const { return Find<ResultListView>("列表框"); }
-  ResultListModel* Model() const { return qobject_cast<ResultListModel*>(List()->model()); }
-  SearchButton* Button() const { return Find<SearchButton>("按钮搜索"); }
-  SearchEdit* Edit() const { return Find<SearchEdit>("编辑框搜索"); }
+  QWidget* Window() const override { return window_.get(); }
   FilterBar* Bar() const { return Find<FilterBar>("过滤栏"); }
   // Types `keyword` into the box and presses Enter, as a user searches.
   void EnterSearch(const QString& keyword) {

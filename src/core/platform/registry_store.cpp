@@ -64,10 +64,31 @@ bool HasLineBreak(std::string_view s) {
   return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// Writes `content` next to `file` and renames it over `file`; the store is the user's own.
-bool WriteAtomically(const std::filesystem::path& file, const std::string& content) {
+// Writes the lines next to `file` and renames the result over `file`; the store is the user's
+// own.
+bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+  std::string content;
+  for (const std::string& line : lines) content += line + "\n";
   ReplacingFile replacing(file, 0600);
   return replacing.Write(content) && replacing.Commit();
+}
+
+// A key's section header in UTF-8, where "]" can only be itself; nothing for a key that would
+// break the file.
+std::optional<std::string> KeyHeader(std::string_view keyPath) {
+  const std::string keyUtf8 = LocalToUtf8(LocalView(keyPath)).str();
+  if (HasLineBreak(keyPath) || keyUtf8.find(']') != std::string::npos) return std::nullopt;
+  return "[" + keyUtf8 + "]";
+}
+
+// A value's line "name=value" in UTF-8; nothing for a name or value that would break the file.
+std::optional<std::string> ValueLine(std::string_view name, std::string_view value) {
+  const std::string nameUtf8 = LocalToUtf8(LocalView(name)).str();
+  if (HasLineBreak(name) || HasLineBreak(value) || name.empty() ||
+      nameUtf8.find('=') != std::string::npos) {
+    return std::nullopt;
+  }
+  return nameUtf8 + "=" + LocalToUtf8(LocalView(value)).str();
 }
 
 // Held while a change reads the store, changes it and writes it back, so that two running
@@ -127,15 +148,9 @@ std::optional<Text> RegistryStore::ReadValue(std::string_view keyPath,
 
 bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
                                std::string_view value) {
-  if (HasLineBreak(keyPath) || HasLineBreak(name) || HasLineBreak(value)) return false;
-  // Checked in UTF-8, where these bytes can only be themselves.
-  const std::string keyUtf8 = LocalToUtf8(LocalView(keyPath)).str();
-  const std::string nameUtf8 = LocalToUtf8(LocalView(name)).str();
-  if (keyUtf8.find(']') != std::string::npos || nameUtf8.find('=') != std::string::npos ||
-      name.empty()) {
-    return false;
-  }
-  const std::string entry = nameUtf8 + "=" + LocalToUtf8(LocalView(value)).str();
+  const std::optional<std::string> header = KeyHeader(keyPath);
+  const std::optional<std::string> entry = ValueLine(name, value);
+  if (!header || !entry) return false;
 
   const ChangeLock lock(file_);
   std::optional<std::vector<std::string>> read = ReadLines(file_);
@@ -154,22 +169,20 @@ bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
     if (!lines[i].empty()) sectionEnd = i + 1;
     const std::size_t eq = lines[i].find('=');
     if (eq != std::string::npos && SameName(std::string_view(lines[i]).substr(0, eq), name)) {
-      lines[i] = entry;
+      lines[i] = *entry;
       written = true;
     }
   }
   if (!written) {
     if (sectionEnd != std::string::npos) {
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), *entry);
     } else {
       if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
-      lines.push_back("[" + keyUtf8 + "]");
-      lines.push_back(entry);
+      lines.push_back(*header);
+      lines.push_back(*entry);
     }
   }
-  std::string content;
-  for (const std::string& line : lines) content += line + "\n";
-  return WriteAtomically(file_, content);
+  return WriteLines(file_, lines);
 }
 
 std::optional<std::vector<std::pair<Text, Text>>> RegistryStore::ReadValues(
@@ -194,16 +207,13 @@ std::optional<std::vector<std::pair<Text, Text>>> RegistryStore::ReadValues(
 
 bool RegistryStore::ReplaceValues(std::string_view keyPath,
                                   const std::vector<std::pair<Text, Text>>& values) {
-  const std::string keyUtf8 = LocalToUtf8(LocalView(keyPath)).str();
-  if (HasLineBreak(keyPath) || keyUtf8.find(']') != std::string::npos) return false;
+  const std::optional<std::string> header = KeyHeader(keyPath);
+  if (!header) return false;
   std::vector<std::string> entries;
   for (const auto& [name, value] : values) {
-    const std::string nameUtf8 = LocalToUtf8(LocalView(name)).str();
-    if (HasLineBreak(name) || HasLineBreak(value) || name.empty() ||
-        nameUtf8.find('=') != std::string::npos) {
-      return false;
-    }
-    entries.push_back(nameUtf8 + "=" + LocalToUtf8(LocalView(value)).str());
+    std::optional<std::string> entry = ValueLine(name, value);
+    if (!entry) return false;
+    entries.push_back(std::move(*entry));
   }
   const ChangeLock lock(file_);
   std::optional<std::vector<std::string>> read = ReadLines(file_);
@@ -218,12 +228,10 @@ bool RegistryStore::ReplaceValues(std::string_view keyPath,
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (!entries.empty()) {
     if (!lines.empty()) lines.emplace_back();
-    lines.push_back("[" + keyUtf8 + "]");
+    lines.push_back(*header);
     for (std::string& entry : entries) lines.push_back(std::move(entry));
   }
-  std::string content;
-  for (const std::string& line : lines) content += line + "\n";
-  return WriteAtomically(file_, content);
+  return WriteLines(file_, lines);
 }
 
 std::pair<Text, Text> SplitValuePath(std::string_view fullPath) {

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 
 namespace xyx {
 
@@ -12,11 +11,10 @@ std::optional<std::int64_t> SizeBoundBytes(std::string_view number, int unitPowe
   while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
   if (number.empty() || unitPower < 0 || unitPower > 4) return std::nullopt;
   // Digits and at most one point: no sign, no exponent, nothing else.
+  if (number.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
   double value = 0;
-  const std::string text(number);
-  if (text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
   const double bytes = value * std::pow(1024.0, unitPower);
   if (!std::isfinite(bytes) || bytes > static_cast<double>(std::int64_t{1} << 62)) {
     return std::nullopt;

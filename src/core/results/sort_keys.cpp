@@ -82,18 +82,23 @@ std::size_t Parts(std::size_t rows) {
   return std::clamp<std::size_t>(rows / kRowsPerPart, 1, std::min<std::size_t>(cores, 8));
 }
 
+// Runs `work(p)` for every part p: part 0 on this thread, the others on threads of their own.
+template <typename Work>
+void RunParts(std::size_t parts, const Work& work) {
+  std::vector<std::thread> threads;
+  for (std::size_t p = 1; p < parts; ++p) threads.emplace_back([&work, p] { work(p); });
+  work(0);
+  for (std::thread& t : threads) t.join();
+}
+
 }  // namespace
 
 SortKeys BuildKeysInParts(std::size_t rows,
                           const std::function<void(std::size_t, std::size_t, SortKeys&)>& build) {
   const std::size_t parts = Parts(rows);
   std::vector<SortKeys> built(parts);
-  std::vector<std::thread> threads;
-  for (std::size_t p = 1; p < parts; ++p) {
-    threads.emplace_back([&, p] { build(rows * p / parts, rows * (p + 1) / parts, built[p]); });
-  }
-  build(0, rows / parts, built[0]);
-  for (std::thread& t : threads) t.join();
+  RunParts(parts,
+           [&](std::size_t p) { build(rows * p / parts, rows * (p + 1) / parts, built[p]); });
   SortKeys keys = std::move(built[0]);
   for (std::size_t p = 1; p < parts; ++p) keys.Append(built[p]);
   return keys;
@@ -120,12 +125,7 @@ std::vector<std::size_t> SortedOrder(const SortKeys& keys, bool ascending) {
   const auto at = [&](std::size_t p) {
     return entries.begin() + static_cast<std::ptrdiff_t>(bounds[p]);
   };
-  std::vector<std::thread> threads;
-  for (std::size_t p = 1; p < parts; ++p) {
-    threads.emplace_back([&, p] { std::stable_sort(at(p), at(p + 1), less); });
-  }
-  std::stable_sort(at(0), at(1), less);
-  for (std::thread& t : threads) t.join();
+  RunParts(parts, [&](std::size_t p) { std::stable_sort(at(p), at(p + 1), less); });
   for (std::size_t p = 1; p < parts; ++p) std::inplace_merge(at(0), at(p), at(p + 1), less);
   std::vector<std::size_t> order(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) order[i] = entries[i].row;

@@ -105,9 +105,7 @@ bool ScanLine(std::string_view text, SeparatorScanner& scanner, std::size_t& pos
   // its own. The last line of a text without a line end is looked at here.
   if (end < n) {
     if (out.crBeforeEnd && end > out.start) --end;
-  } else if (end > out.start && text[end - 1] == '\r' &&
-             (end - 1 == out.start || !IsLeadByte(text[end - 2]) ||
-              IsCharStart(text, out.start, end - 1))) {
+  } else if (end > out.start && text[end - 1] == '\r' && IsCharStart(text, out.start, end - 1)) {
     --end;
   }
   out.end = end;

@@ -1,8 +1,8 @@
 #pragma once
-// Finds the separators of a result text ("|", LF and 0x1A) that stand at character starts,
-// and the "&" that may begin a reference, 64 bytes at a time. A byte of 0x80 or more starts a
-// two-byte character, so a separator byte right after an odd run of such bytes is a second byte and
-// does not count.
+// Finds the separators of a result text ("|", LF and 0x1A) that stand at character starts, the
+// "&" that may begin a reference and the CR before a line end, 64 bytes at a time. A byte of
+// 0x80 or more starts a two-byte character, so a byte right after an odd run of such bytes is a
+// second byte and does not count.
 
 #include <array>
 #include <cstddef>

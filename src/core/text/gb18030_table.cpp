@@ -48,6 +48,12 @@ std::size_t Gb18030CharLength(const unsigned char* p, std::size_t left) {
   return 2;
 }
 
+// A UTF-16 unit from its two bytes at `at`, low byte first.
+char16_t UnitAt(std::string_view units, std::size_t at) {
+  return static_cast<char16_t>(static_cast<unsigned char>(units[at]) |
+                               (static_cast<unsigned char>(units[at + 1]) << 8));
+}
+
 void Store(EncodeBlock& block, unsigned low, std::string_view gb) {
   std::uint32_t packed = 0;
   std::memcpy(&packed, gb.data(), gb.size());
@@ -93,8 +99,7 @@ const DecodeBlock* BuildDecodeBlock(unsigned lead) {
     const std::optional<std::string> unit = converter.Convert(std::string_view(pair, 2));
     if (unit && unit->size() == 4) return kBeyondBmp;
     if (!unit || unit->size() != 2) return 0;
-    return static_cast<char16_t>(static_cast<unsigned char>((*unit)[0]) |
-                                 (static_cast<unsigned char>((*unit)[1]) << 8));
+    return UnitAt(*unit, 0);
   };
   std::string pairs;
   for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
@@ -105,14 +110,10 @@ const DecodeBlock* BuildDecodeBlock(unsigned lead) {
   const std::optional<std::string> all = converter.Convert(pairs);
   if (all && all->size() == pairs.size()) {
     std::size_t at = 0;
-    for (unsigned trail = 0x40; trail <= 0xFE; ++trail, at += 2) {
-      if (trail == 0x7F) {
-        at -= 2;
-        continue;
-      }
-      block->units[trail - 0x40] =
-          static_cast<char16_t>(static_cast<unsigned char>((*all)[at]) |
-                                (static_cast<unsigned char>((*all)[at + 1]) << 8));
+    for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      block->units[trail - 0x40] = UnitAt(*all, at);
+      at += 2;
     }
   } else {
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
@@ -143,10 +144,7 @@ bool DecodeByIconv(const unsigned char* p, std::size_t length, std::u16string& o
       CachedConverter(Charset::Utf16Le, Charset::Local)
           .Convert(std::string_view(reinterpret_cast<const char*>(p), length));
   if (!units || units->empty() || units->size() % 2 != 0) return false;
-  for (std::size_t at = 0; at < units->size(); at += 2) {
-    out.push_back(static_cast<char16_t>(static_cast<unsigned char>((*units)[at]) |
-                                        (static_cast<unsigned char>((*units)[at + 1]) << 8)));
-  }
+  for (std::size_t at = 0; at < units->size(); at += 2) out.push_back(UnitAt(*units, at));
   return true;
 }
 

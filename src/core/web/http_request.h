@@ -88,12 +88,12 @@ class HttpRequest {
   Variant ResponseStream() const;
   Text GetResponseHeader(std::string_view name) const;  // the first one, name case ignored
   Text GetAllResponseHeaders() const;                   // each line ended by CR LF
-  // How the last request ended, and for a failure, why, in libcurl's words.
-  HttpOutcome LastOutcome() const;
   // Empties the response body once the caller has taken what it needs from it, and gives back
   // the memory of a large one (a search reply can be hundreds of megabytes, otherwise held
   // until the next request). Status, headers and outcome stay.
   void ReleaseResponseBody();
+  // How the last request ended, and for a failure, why, in libcurl's words.
+  HttpOutcome LastOutcome() const;
   Text FailureReason() const;
   // The time limit that ended the last request when it timed out (the connect limit, or the
   // send or receive limit that passed without progress); zero otherwise.

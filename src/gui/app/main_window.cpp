@@ -19,6 +19,7 @@
 #include "gui/app/banner.h"
 #include "gui/app/controls.h"
 #include "gui/app/home_pages.h"
+#include "gui/platform/accessible.h"
 #include "gui/platform/common_file_dialog.h"
 #include "gui/platform/message_box.h"
 #include "gui/results/filter_bar.h"
@@ -71,12 +72,6 @@ LinkLabel* MakeLink(const QString& name, const QString& text, const QRect& geome
   link->setAlignment(Qt::AlignCenter);
   SetColours(link, QPalette::Window, Qt::white, QPalette::WindowText, QColor(0, 0, 255));
   return link;
-}
-
-// For assistive technology: the control's design name and what it does.
-void Describe(QWidget* control, const QString& description) {
-  control->setAccessibleName(control->objectName());
-  control->setAccessibleDescription(description);
 }
 
 PictureButton* MakePicture(const QString& name, const QString& resource, const QRect& geometry,

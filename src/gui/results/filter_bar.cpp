@@ -7,50 +7,49 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "gui/platform/local_text_qt.h"
+#include "gui/platform/accessible.h"
 
 namespace xyx {
 
 namespace {
 
-void Describe(QWidget* widget, const QString& name, const QString& description) {
+void Name(QWidget* widget, const QString& name, const QString& description) {
   widget->setObjectName(name);
-  widget->setAccessibleName(name);
-  widget->setAccessibleDescription(description);
+  Describe(widget, description);
 }
 
 }  // namespace
 
 FilterBar::FilterBar(QWidget* parent) : QWidget(parent) {
-  Describe(this, QStringLiteral("过滤栏"),
-           QStringLiteral("只显示名称或演员符合条件、大小在范围内的资源"));
+  Name(this, QStringLiteral("过滤栏"),
+       QStringLiteral("只显示名称或演员符合条件、大小在范围内的资源"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 2, 4, 2);
   layout->setSpacing(6);
 
   auto* label = new QLabel(QStringLiteral("过滤："), this);
   text_ = new QLineEdit(this);
-  Describe(text_, QStringLiteral("过滤框"),
-           QStringLiteral("名称或演员中要有的文字，可使用通配符 * ? |"));
+  Name(text_, QStringLiteral("过滤框"),
+       QStringLiteral("名称或演员中要有的文字，可使用通配符 * ? |"));
   text_->setPlaceholderText(QStringLiteral("名称或演员，可使用通配符 * ? |"));
   text_->setClearButtonEnabled(true);
   label->setBuddy(text_);
 
   comparison_ = new QComboBox(this);
-  Describe(comparison_, QStringLiteral("大小比较"), QStringLiteral("大小不小于或不大于"));
+  Name(comparison_, QStringLiteral("大小比较"), QStringLiteral("大小不小于或不大于"));
   comparison_->addItems({QStringLiteral("≥"), QStringLiteral("≤")});
   number_ = new QLineEdit(this);
-  Describe(number_, QStringLiteral("大小数值"), QStringLiteral("大小的界限，留空则不限大小"));
+  Name(number_, QStringLiteral("大小数值"), QStringLiteral("大小的界限，留空则不限大小"));
   number_->setPlaceholderText(QStringLiteral("大小"));
   number_->setMaximumWidth(80);
   unit_ = new QComboBox(this);
-  Describe(unit_, QStringLiteral("大小单位"), QStringLiteral("大小界限的单位"));
+  Name(unit_, QStringLiteral("大小单位"), QStringLiteral("大小界限的单位"));
   unit_->addItems({QStringLiteral("B"), QStringLiteral("KB"), QStringLiteral("MB"),
                    QStringLiteral("GB"), QStringLiteral("TB")});
   unit_->setCurrentIndex(3);
   note_ = new QLabel(QStringLiteral("导出、排序、定位只针对显示的资源"), this);
   close_ = new QToolButton(this);
-  Describe(close_, QStringLiteral("关闭过滤栏"), QStringLiteral("关闭过滤栏，显示全部资源"));
+  Name(close_, QStringLiteral("关闭过滤栏"), QStringLiteral("关闭过滤栏，显示全部资源"));
   close_->setText(QStringLiteral("×"));
   close_->setAutoRaise(true);
   close_->setToolTip(QStringLiteral("关闭过滤栏 (Esc)"));
@@ -65,12 +64,12 @@ FilterBar::FilterBar(QWidget* parent) : QWidget(parent) {
 
   connect(text_, &QLineEdit::textChanged, this, &FilterBar::filterChanged);
   connect(number_, &QLineEdit::textChanged, this, &FilterBar::filterChanged);
-  connect(comparison_, &QComboBox::currentIndexChanged, this, [this] {
+  // The comparison and the unit change the filter only when there is a number to bound by.
+  const auto boundChanged = [this] {
     if (!number_->text().trimmed().isEmpty()) emit filterChanged();
-  });
-  connect(unit_, &QComboBox::currentIndexChanged, this, [this] {
-    if (!number_->text().trimmed().isEmpty()) emit filterChanged();
-  });
+  };
+  connect(comparison_, &QComboBox::currentIndexChanged, this, boundChanged);
+  connect(unit_, &QComboBox::currentIndexChanged, this, boundChanged);
   connect(close_, &QToolButton::clicked, this, &FilterBar::Close);
   hide();
 }

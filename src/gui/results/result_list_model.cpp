@@ -181,10 +181,10 @@ void ResultListModel::SetImages(QList<QIcon> images) {
   }
 }
 
-bool ResultListModel::StoreTexts(const std::array<std::u16string_view, 4>& texts, int image,
-                                 std::int64_t value, StoredRow& out) {
+bool ResultListModel::StoreTexts(const std::array<QString, 4>& texts, int image, std::int64_t value,
+                                 StoredRow& out) {
   std::size_t units = 0;
-  for (const std::u16string_view text : texts) units += text.size();
+  for (const QString& text : texts) units += static_cast<std::size_t>(text.size());
   // Offsets are 32 bits: far more text than a reply can carry.
   if (store_.size() + units >= kPacked) return false;
   out = StoredRow{};
@@ -192,10 +192,10 @@ bool ResultListModel::StoreTexts(const std::array<std::u16string_view, 4>& texts
   out.start = static_cast<std::uint32_t>(store_.size());
   out.image = static_cast<std::int16_t>(image);
   // In slot order: name, actor, address, size text.
-  const std::u16string_view bySlot[] = {texts[Name], texts[Actor], texts[Address], texts[Size]};
+  const QString* bySlot[] = {&texts[Name], &texts[Actor], &texts[Address], &texts[Size]};
   for (std::size_t s = 0; s < 4; ++s) {
-    store_.append(bySlot[s]);
-    out.lengths[s] = static_cast<std::uint32_t>(bySlot[s].size());
+    store_.append(UnitsOf(*bySlot[s]));
+    out.lengths[s] = static_cast<std::uint32_t>(bySlot[s]->size());
   }
   return true;
 }
@@ -211,11 +211,7 @@ void ResultListModel::AppendRows(const std::vector<ResultRow>& rows) {
   stored.reserve(rows.size());
   for (const ResultRow& row : rows) {
     StoredRow one;
-    if (!StoreTexts({UnitsOf(row.texts[0]), UnitsOf(row.texts[1]), UnitsOf(row.texts[2]),
-                     UnitsOf(row.texts[3])},
-                    row.imageIndex, row.value, one)) {
-      break;
-    }
+    if (!StoreTexts(row.texts, row.imageIndex, row.value, one)) break;
     stored.push_back(one);
   }
   if (stored.empty()) return;
@@ -355,10 +351,7 @@ void ResultListModel::SetCellText(int row, int column, const QString& text) {
   texts[static_cast<std::size_t>(column)] = text;
   StoredRow& stored = At(row);
   StoredRow updated;
-  if (!StoreTexts({UnitsOf(texts[0]), UnitsOf(texts[1]), UnitsOf(texts[2]), UnitsOf(texts[3])},
-                  stored.image, stored.value, updated)) {
-    return;
-  }
+  if (!StoreTexts(texts, stored.image, stored.value, updated)) return;
   updated.hidden = stored.hidden;
   stored = updated;
   const QModelIndex cell = index(row, column);

@@ -131,7 +131,7 @@ class ResultListModel final : public QAbstractTableModel {
   void AppendSlotText(const StoredRow& row, int slot, std::u16string& out) const;
   void AppendAddress(const StoredRow& row, std::u16string& out) const;
   // Stores a row of texts; false when the store is full.
-  bool StoreTexts(const std::array<std::u16string_view, 4>& texts, int image, std::int64_t value,
+  bool StoreTexts(const std::array<QString, 4>& texts, int image, std::int64_t value,
                   StoredRow& out);
   // Appends local text to the store, packed when every character is below 256; its length.
   std::uint32_t StoreLocal(std::string_view local);

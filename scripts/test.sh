@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite.
 #   scripts/test.sh          developer preset (debug, warnings as errors)
+#   scripts/test.sh release  the same suite built as released (optimised)
 #   scripts/test.sh asan     the same suite under AddressSanitizer + UBSan
 set -euo pipefail
 cd "$(dirname "$0")/.."

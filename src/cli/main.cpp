@@ -262,8 +262,11 @@ int main(int argc, char** argv) {
   if (!options.exportPath.empty()) {
     xyx::ReplacingFile file(options.exportPath);
     if (!file.Write(xyx::AddressListBytes(addresses)) || !file.Commit()) {
+      // The reason first comes from the system, as every other failure says it.
       std::cerr << "xiyingxia-cli: cannot write "
-                << xyx::TerminalText(xyx::Utf8View(options.exportPath), true) << "\n";
+                << xyx::TerminalText(xyx::Utf8View(options.exportPath), true) << ": "
+                << (file.Reason().empty() ? std::string("the write failed") : file.Reason())
+                << "\n";
       if (verbose) {
         std::cerr << "xiyingxia-cli: " << xyx::TerminalText(xyx::Utf8View(file.Error()), true)
                   << "\n";

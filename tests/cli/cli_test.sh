@@ -60,6 +60,25 @@ check "unknown option exits 1" test "$(cat "$work/badoption.rc")" -eq 1
 run export search 基顿 --service "$host" --export "$work/table.txt/list.txt"
 check "export failure exits 3" test "$(cat "$work/export.rc")" -eq 3
 check "export failure writes nothing on stdout" test ! -s "$work/export.out"
+check "export failure gives the system's reason" grep -qx "xiyingxia-cli: cannot write $work/table.txt/list.txt: Not a directory" "$work/export.err"
+run export-missing search 基顿 --service "$host" --export "$work/no/such/dir/list.txt"
+check "a missing directory is named" grep -qx "xiyingxia-cli: cannot write $work/no/such/dir/list.txt: No such file or directory" "$work/export-missing.err"
+# A file the user may not write, tried as an ordinary user (root may write anything).
+if [ "$(id -u)" -eq 0 ] && command -v runuser > /dev/null; then
+  as_user=(runuser -u nobody --)
+  chmod 755 "$work"
+else
+  as_user=()
+fi
+printf 'old\n' > "$work/readonly.txt"
+chmod 444 "$work/readonly.txt"
+set +e
+"${as_user[@]}" "$cli" search 基顿 --service "$host" --export "$work/readonly.txt" > /dev/null 2> "$work/readonly.err"
+echo $? > "$work/readonly.rc"
+set -e
+check "a read-only file exits 3" test "$(cat "$work/readonly.rc")" -eq 3
+check "a read-only file says permission denied" grep -qx "xiyingxia-cli: cannot write $work/readonly.txt: Permission denied" "$work/readonly.err"
+check "a read-only file keeps its content" test "$(cat "$work/readonly.txt")" = old
 
 # One object per row, each line valid JSON, the same rows as the TSV.
 "$cli" search 基顿 --json --service "$host" > "$work/rows.json"
@@ -116,6 +135,12 @@ run slow search slow --timeout 1 --service "$fakehost"
 check "--timeout ends the search" test $((SECONDS - start)) -lt 5
 check "--timeout fails with 2" test "$(cat "$work/slow.rc")" -eq 2
 check "--timeout says so" grep -q 'xiyingxia-cli: search failed: ' "$work/slow.err"
+
+# The service was reached and began to answer: the reply ended early, it did not fail to connect.
+run cut search cut --service "$fakehost"
+failed cut "xiyingxia-cli: search failed: the reply ended early"
+run cut-verbose search cut --verbose --service "$fakehost"
+check "--verbose gives the byte counts" grep -q 'reply cut short: .*bytes remaining' "$work/cut-verbose.err"
 
 run empty search empty --service "$fakehost"
 check "an empty result exits 0" test "$(cat "$work/empty.rc")" -eq 0

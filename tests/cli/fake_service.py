@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A search service that answers by the keyword, for the replies the reference service never
 sends: a SOAP fault with HTTP 500, an HTML page, control characters in the result lines, no
-answer for a long time.
+answer for a long time, a reply that breaks off after 100 of its 10,000 rows.
 Prints "listening on 127.0.0.1:PORT" once it serves."""
 
 import http.server
@@ -30,6 +30,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         match = re.search(r"<SKeyWord[^>]*>(.*?)</SKeyWord>", body)
         if match and match.group(1) == "slow":
             time.sleep(10)  # longer than the client's time limit
+            return
+        if match and match.group(1) == "cut":
+            rows = "".join("%d|H%d|actor|0|film %d\n" % (1000 + i, i, i) for i in range(10000))
+            data = (HEAD + RETURN + rows + "</return></NS1:searchResponse>" + TAIL).encode()
+            head = len((HEAD + RETURN).encode()) + len(rows.encode()) // 100
+            self.send_response(200)
+            self.send_header("Content-Type", "text/xml; charset=utf-8")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[:head])
+            self.wfile.flush()
+            self.close_connection = True
             return
         status, reply = REPLIES.get(match.group(1) if match else "", REPLIES["html"])
         data = reply.encode("utf-8")

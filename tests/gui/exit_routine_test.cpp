@@ -1,5 +1,7 @@
-// Closing the main window ends the message loop and runs the exit routine exactly once.
+// Closing the main window ends the message loop and runs the exit routine exactly once; the
+// window goes before the session and locator it refers to.
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,16 +31,30 @@ void ExitRoutineTest::closingTheWindowRunsTheRoutineOnce() {
   auto session = std::make_unique<HttpSession>();
   std::weak_ptr<HttpRequest> request = session->GetRequestObject();
   QVERIFY(!request.expired());
-  ExitRoutine exitRoutine(session, locator);
+  std::unique_ptr<QWidget> window = std::make_unique<MainWindow>(*session, locator);
+  bool sessionAliveWhenWindowWent = false;
+  bool locatorKeptWhenWindowWent = false;
+  connect(window.get(), &QObject::destroyed, this, [&] {
+    sessionAliveWhenWindowWent = session != nullptr && !request.expired();
+    locatorKeptWhenWindowWent = !locator.path().empty();
+  });
+  ExitRoutine exitRoutine(window, session, locator);
   exitRoutine.Register(*QCoreApplication::instance());
 
-  MainWindow window(*session, locator);
-  window.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&window));
-  QTimer::singleShot(0, &window, &QWidget::close);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  // Closed as the window system closes it: through the window's close event.
+  QWidget* shown = window.get();
+  QTimer::singleShot(0, shown, [shown] {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        shown->windowHandle());
+  });
   QCOMPARE(QApplication::exec(), 0);
 
   QVERIFY(exitRoutine.hasRun());
+  QVERIFY(!window);
+  QVERIFY(sessionAliveWhenWindowWent);
+  QVERIFY(locatorKeptWhenWindowWent);
   QVERIFY(locator.path().empty());
   QVERIFY(locator.chosenFile().empty());
   QVERIFY(!session);

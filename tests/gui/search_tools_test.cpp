@@ -117,7 +117,7 @@ class SearchToolsTest : public QObject, private WindowControls {
   void filterShowsMatchingRowsUntilClosed();
   void filteredRowsAreWhatTheCommandsSee();
   void qtTextsInTheUsersLanguage();
-  void everyControlIsDescribed();
+  void everyControlIsNamedByWhatItShows();
   void assistiveTechnologyIsAnsweredDuringARequest();
 
  private:
@@ -437,18 +437,42 @@ void SearchToolsTest::qtTextsInTheUsersLanguage() {
   }
 }
 
-void SearchToolsTest::everyControlIsDescribed() {
+void SearchToolsTest::everyControlIsNamedByWhatItShows() {
   for (const char* name :
        {"图片框横幅", "图片指定快播程序", "文字指定快播程序", "文字导出资源列表",
         "图片导出资源列表", "标签横幅", "图片垣禾软件", "文字软件主页", "图片软件主页", "按钮搜索",
         "编辑框搜索", "列表框", "状态条", "过滤栏", "过滤框", "大小比较", "大小数值", "大小单位"}) {
     QWidget* control = Find<QWidget>(name);
     QVERIFY2(control != nullptr, name);
-    QCOMPARE(control->accessibleName().isEmpty(), false);
     if (QByteArray(name) != "状态条") {
       QVERIFY2(!control->accessibleDescription().isEmpty(), name);
     }
   }
+  // What a screen reader says is what the eye reads, never a design name: a link by its words,
+  // a picture by what it does, the status bar by its message.
+  Bar()->Open();
+  for (QWidget* control : window_->findChildren<QWidget*>()) {
+    // Qt names the parts of its own widgets "qt_..."; those are not controls of the design.
+    if (control->objectName().isEmpty() || control->objectName().startsWith(u"qt_") ||
+        control->isHidden()) {
+      continue;
+    }
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(spoken != nullptr);
+    const QString name = spoken->text(QAccessible::Name);
+    QVERIFY2(!name.isEmpty(), qPrintable(control->objectName()));
+    QVERIFY2(name != control->objectName(), qPrintable(control->objectName()));
+  }
+  const auto spokenName = [this](const char* designName) {
+    return QAccessible::queryAccessibleInterface(Find<QWidget>(designName))
+        ->text(QAccessible::Name);
+  };
+  QCOMPARE(spokenName("文字导出资源列表"), QStringLiteral("导出资源列表"));
+  QCOMPARE(spokenName("图片导出资源列表"), QStringLiteral("导出资源列表"));
+  QCOMPARE(spokenName("图片指定快播程序"), QStringLiteral("指定快播程序"));
+  QCOMPARE(spokenName("图片垣禾软件"), QStringLiteral("打开垣禾软件主页"));
+  QCOMPARE(spokenName("文字软件主页"), QStringLiteral("软件主页"));
+  QCOMPARE(spokenName("过滤框"), QStringLiteral("过滤："));
   // The list reports its rows; the status bar its text.
   Fill({Row("a", "", 1), Row("b", "", 2)});
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(List());
@@ -458,9 +482,7 @@ void SearchToolsTest::everyControlIsDescribed() {
   QCOMPARE(list->tableInterface()->rowCount(), 2);
   window_->SetStatusText(QStringLiteral("右击可复制该资源地址：qvod://1|H|a|"));
   QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Find<QStatusBar>("状态条"));
-  QCOMPARE(status->text(QAccessible::Name), QStringLiteral("状态条"));
-  QCOMPARE(status->text(QAccessible::Description),
-           QStringLiteral("右击可复制该资源地址：qvod://1|H|a|"));
+  QCOMPARE(status->text(QAccessible::Name), QStringLiteral("右击可复制该资源地址：qvod://1|H|a|"));
   // A text wider than the bar is shown shortened; the whole of it is the bar's tooltip.
   const QString longAddress = QStringLiteral("右击可复制该资源地址：qvod://") + QString(400, u'长');
   window_->SetStatusText(longAddress);

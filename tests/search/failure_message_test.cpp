@@ -82,6 +82,12 @@ TEST(SearchFailureMessage, EachFailureSaysWhyWithWhatItConcerns) {
          c.WaitForClose();
        },
        "搜索失败：回应超过 256 MB 上限", "the reply is larger than the limit of 256 MB"},
+      {"a reply that breaks off after its head and part of its body",
+       [](const RawServer::Connection& c) {
+         c.Write("HTTP/1.1 200 OK\r\nContent-Length: 809956\r\n\r\n" + kReturnHead +
+                 "1|H|a|0|film\n");
+       },
+       "搜索失败：搜索服务的回复不完整", "the reply ended early"},
       {"no answer within the time limit", [](const RawServer::Connection& c) { c.WaitForClose(); },
        "搜索失败：搜索服务 1 秒内没有回应", "the search service did not answer within 1 s"},
   };
@@ -105,9 +111,9 @@ TEST(SearchFailureMessage, AnUnreachableServiceIsNamed) {
   outcome = SearchAt("no-such-host.invalid");
   EXPECT_EQ(SearchFailureMessage(outcome),
             "搜索失败：无法连接搜索服务 no-such-host.invalid:8080（找不到这个主机）");
-  // A connection that breaks: the transfer's own words, on one line.
+  // A connection that breaks before a reply began: the transfer's own words, on one line.
   RawServer broken([](const RawServer::Connection& c, const std::string&) {
-    c.Write("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
+    c.Write("HTTP/1.1 200 OK\r\nContent-Len");
   });
   outcome = SearchAt(Host(broken));
   const std::string message = SearchFailureMessage(outcome).str();

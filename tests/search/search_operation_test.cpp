@@ -156,6 +156,35 @@ TEST_F(SearchOperationTest, AnswersThatAreNoSearchResultsSayWhatTheyAre) {
   }
 }
 
+TEST_F(SearchOperationTest, AReplyThatBreaksOffIsCutShortNotUnreachable) {
+  std::string rows;
+  for (int i = 0; i < 10000; ++i) rows += std::to_string(1000 + i) + "|H|a|0|film\n";
+  const std::string whole = Envelope(kReturnHead + rows + "</return>");
+  const std::string part = whole.substr(0, whole.size() / 100);
+  // Told its length, or in chunks: either way the connection closes mid-body.
+  const std::string replies[] = {
+      "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
+          std::to_string(whole.size()) + "\r\n\r\n" + part,
+      "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n" +
+          [&] {
+            char size[32];
+            std::snprintf(size, sizeof size, "%zx\r\n", whole.size());
+            return std::string(size);
+          }() +
+          part,
+  };
+  for (const std::string& reply : replies) {
+    test::RawServer server(
+        [&reply](const test::RawServer::Connection& c, const std::string&) { c.Write(reply); });
+    const LocalText address =
+        ServiceAddress(LocalView("127.0.0.1:" + std::to_string(server.port())));
+    const SearchOutcome outcome = Search(address);
+    ASSERT_EQ(outcome.failure, SearchFailure::CutShort) << outcome.detail;
+    EXPECT_EQ(outcome.transfer, HttpOutcome::CutShort);
+    EXPECT_EQ(outcome.detail.view().rfind(address.view(), 0), 0u) << outcome.detail;
+  }
+}
+
 TEST_F(SearchOperationTest, AReplyOverTheCapIsTooLarge) {
   answer_ = [](httplib::Response& res) {
     res.set_content(Envelope(kReturnHead + std::string(8192, 'x') + "</return>"), "text/xml");

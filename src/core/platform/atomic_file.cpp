@@ -73,7 +73,8 @@ ReplacingFile::~ReplacingFile() {
 
 void ReplacingFile::Note(const char* step, int error) {
   if (error_.empty()) {
-    error_ = target_.string() + ": cannot " + step + ": " + std::strerror(error);
+    reason_ = std::strerror(error);
+    error_ = target_.string() + ": cannot " + step + ": " + reason_;
   }
 }
 

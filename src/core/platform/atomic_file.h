@@ -36,8 +36,10 @@ class ReplacingFile {
   bool Good() const { return fd_.valid(); }
   bool Write(std::string_view bytes);
   bool Commit();
-  // What went wrong first, in the system's words; empty while nothing has.
+  // What went wrong first: the file, the step and the system's words; empty while nothing has.
   const std::string& Error() const { return error_; }
+  // The system's words alone ("Permission denied"); empty while nothing has gone wrong.
+  const std::string& Reason() const { return reason_; }
 
  private:
   struct Existing {
@@ -58,6 +60,7 @@ class ReplacingFile {
   std::optional<Existing> existing_;
   FileDescriptor fd_;
   std::string error_;
+  std::string reason_;
 };
 
 }  // namespace xyx

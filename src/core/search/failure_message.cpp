@@ -73,6 +73,9 @@ Utf8Text SearchFailureMessage(const SearchOutcome& outcome) {
                    ? "回应超过 " + SizeText(static_cast<double>(outcome.bodyCap)) + " 上限"
                    : "回应超过上限";
       break;
+    case SearchFailure::CutShort:
+      reason = "搜索服务的回复不完整";
+      break;
     case SearchFailure::NotASearchReply:
       reason = "回应中没有搜索结果（不是搜索服务的回应）";
       break;
@@ -112,6 +115,8 @@ std::string SearchFailureLine(const SearchOutcome& outcome) {
       return outcome.bodyCap > 0 ? "the reply is larger than the limit of " +
                                        SizeText(static_cast<double>(outcome.bodyCap))
                                  : "the reply is larger than the limit";
+    case SearchFailure::CutShort:
+      return "the reply ended early";
     case SearchFailure::NotASearchReply:
       return "the reply holds no search results (it is not a search service's reply)";
     case SearchFailure::SoapFault: {

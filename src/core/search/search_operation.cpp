@@ -44,6 +44,9 @@ SearchOutcome TransferFailure(HttpOutcome outcome, const SearchRequest& request,
       failed = Failed(SearchFailure::TooLarge, AtAddress(request, session));
       if (object) failed.bodyCap = object->MaxBodyBytes();
       break;
+    case HttpOutcome::CutShort:
+      failed = Failed(SearchFailure::CutShort, AtAddress(request, session));
+      break;
     default:
       failed = Failed(SearchFailure::Unreachable, AtAddress(request, session));
       break;
@@ -122,6 +125,8 @@ std::string_view SearchFailureName(SearchFailure failure) {
       return "HTTP status";
     case SearchFailure::TooLarge:
       return "reply too large";
+    case SearchFailure::CutShort:
+      return "reply cut short";
     case SearchFailure::NotASearchReply:
       return "not a search reply";
     case SearchFailure::SoapFault:

@@ -17,6 +17,7 @@ enum class SearchFailure {
   TimedOut,         // the time limit passed first
   HttpStatus,       // the service answered with a status other than 2xx
   TooLarge,         // the reply was larger than the request object takes
+  CutShort,         // the service began its reply, then the connection ended before its end
   NotASearchReply,  // a reply without the result's return element
   SoapFault,        // the service answered with a SOAP fault
   Aborted,          // the request was abandoned (the window was closed)

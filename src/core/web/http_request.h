@@ -29,7 +29,8 @@ enum class HttpOutcome {
   TimedOut,    // the connect limit passed, or sending or receiving stalled too long
   TooLarge,    // the body was larger than the cap
   Aborted,     // Abort was called
-  Failed,      // anything else: a broken or cut-off response, a refused redirect, TLS
+  CutShort,    // the head arrived, then the connection ended before the whole body had
+  Failed,      // anything else: a broken response, a refused redirect, TLS
 };
 
 class HttpRequest {

@@ -265,6 +265,7 @@ void HttpRequest::Impl::Finish(CURLcode code) {
     return;
   }
   const Stop why = stoppedBy;
+  const bool replyBegun = headersComplete && status > 0;
   std::string reason = errorBuffer[0] != '\0' ? std::string(errorBuffer)
                        : code != CURLE_OK     ? std::string(curl_easy_strerror(code))
                                               : std::string("incomplete response");
@@ -283,6 +284,9 @@ void HttpRequest::Impl::Finish(CURLcode code) {
     Fail(HttpOutcome::Unresolved, reason);
   } else if (code == CURLE_COULDNT_CONNECT) {
     Fail(HttpOutcome::Refused, reason);
+  } else if (replyBegun && (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR)) {
+    // The service was reached and began its reply: that is no failure to connect.
+    Fail(HttpOutcome::CutShort, reason);
   } else {
     Fail(HttpOutcome::Failed, reason);
   }

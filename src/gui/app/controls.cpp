@@ -50,11 +50,9 @@ void SearchEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
-  setAccessibleName(QStringLiteral("状态条"));
-  connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) {
-    setToolTip(message);
-    setAccessibleDescription(message);
-  });
+  // No accessible name of its own: Qt names a status bar by its message, what the eye reads.
+  connect(this, &QStatusBar::messageChanged, this,
+          [this](const QString& message) { setToolTip(message); });
 }
 
 void StatusBar::paintEvent(QPaintEvent*) {

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kSearchBoxRightGap = 10;
 constexpr int kHomePageRightGap = 20;
-const QString kSearchHint = QStringLiteral("这里输入电影或演员名称");
 
 // A window made smaller than its controls gives negative sizes; those become empty.
 int NonNegative(int value) {
@@ -52,13 +51,17 @@ void MainWindow::LayoutMainWindow() {
   productLink_->move(productPicture_->x(), productLink_->y());
 }
 
+QString MainWindow::SearchHint() {
+  return QStringLiteral("这里输入电影或演员名称");
+}
+
 // The hint is shown exactly while the box's font is italic; nothing else records it.
 void MainWindow::ShowSearchHint() {
   if (!searchEdit_->text().isEmpty()) return;
   QFont font = searchEdit_->font();
   font.setItalic(true);
   searchEdit_->setFont(font);
-  searchEdit_->setText(kSearchHint);
+  searchEdit_->setText(SearchHint());
   SetTextColour(searchEdit_, QColor(128, 128, 128));
 }
 

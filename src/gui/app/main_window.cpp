@@ -249,22 +249,28 @@ void MainWindow::CreateResultList() {
 
 void MainWindow::DescribeControls() {
   setAccessibleDescription(QStringLiteral("搜索电影或演员，列出快播资源，双击播放"));
-  Describe(bannerPicture_, QStringLiteral("横幅：指定快播程序、导出资源列表和主页链接"));
-  Describe(playerPicture_, QStringLiteral("指定快播主程序，用于双击播放"));
+  Describe(bannerPicture_, QStringLiteral("横幅：指定快播程序、导出资源列表和主页链接"),
+           QStringLiteral("横幅"));
+  Describe(playerPicture_, QStringLiteral("指定快播主程序，用于双击播放"),
+           QStringLiteral("指定快播程序"));
   Describe(playerLink_, QStringLiteral("指定快播主程序，用于双击播放"));
-  Describe(exportPicture_, QStringLiteral("把全部资源地址导出到文本文件"));
+  Describe(exportPicture_, QStringLiteral("把全部资源地址导出到文本文件"),
+           QStringLiteral("导出资源列表"));
   Describe(exportLink_, QStringLiteral("把全部资源地址导出到文本文件"));
-  Describe(bannerLine_, QStringLiteral("横幅下的分隔线"));
-  Describe(makerLogo_, QStringLiteral("打开垣禾软件主页"));
+  Describe(bannerLine_, QStringLiteral("横幅下的分隔线"), QStringLiteral("分隔线"));
+  Describe(makerLogo_, QStringLiteral("打开垣禾软件主页"), QStringLiteral("打开垣禾软件主页"));
   Describe(productLink_, QStringLiteral("打开本软件主页"));
-  Describe(productPicture_, QStringLiteral("打开本软件主页"));
+  Describe(productPicture_, QStringLiteral("打开本软件主页"), QStringLiteral("打开软件主页"));
   Describe(searchButton_,
            QStringLiteral("单击搜索电影或演员，搜索时单击停止；右击在结果内定位下一个相符的资源"));
+  // The box has no label beside it; its hint says what goes in.
   Describe(searchEdit_,
-           QStringLiteral("输入电影或演员名称，回车搜索；可使用通配符 * ? | 在结果内定位"));
-  Describe(resultList_, QStringLiteral("搜索到的资源：双击或回车播放，右击或 Ctrl+C 复制地址，"
-                                       "菜单键打开资源菜单，Ctrl+F 过滤"));
-  Describe(statusBar_, QString());
+           QStringLiteral("输入电影或演员名称，回车搜索；可使用通配符 * ? | 在结果内定位"),
+           SearchHint());
+  Describe(resultList_,
+           QStringLiteral("搜索到的资源：双击或回车播放，右击或 Ctrl+C 复制地址，"
+                          "菜单键打开资源菜单，Ctrl+F 过滤"),
+           QStringLiteral("资源列表"));
 }
 
 void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {

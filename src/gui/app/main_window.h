@@ -45,6 +45,8 @@ class MainWindow final : public QWidget, public StatusLine {
   void LayoutMainWindow();
   void ShowSearchHint();
   void HideSearchHint();
+  // The grey text the empty search box shows.
+  static QString SearchHint();
   void OpenMakerHomePage();
   void OpenProductHomePage();
 

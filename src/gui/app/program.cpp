@@ -64,6 +64,7 @@ void ExitRoutine::Register(QCoreApplication& app) {
 void ExitRoutine::Run() {
   if (ran_) return;
   ran_ = true;
+  window_.reset();
   locator_.Forget();
   session_.reset();
 }
@@ -79,16 +80,17 @@ int RunDesktopProgram(int& argc, char** argv) {
   InstallQtTranslations(app, QtTextLocale());
 
   // Its constructor creates the request object; when that fails, requests just come back
-  // empty and the program runs on.
+  // empty and the program runs on. Everything the window refers to is made before it and
+  // freed after it.
   auto session = std::make_unique<HttpSession>();
   PlayerLocator locator;
+  std::unique_ptr<QWidget> window = std::make_unique<MainWindow>(*session, locator);
 
-  ExitRoutine exitRoutine(session, locator);
+  ExitRoutine exitRoutine(window, session, locator);
   exitRoutine.Register(app);
 
-  MainWindow window(*session, locator);
-  WatchStartup(window);
-  window.show();
+  WatchStartup(*window);
+  window->show();
 
   const int code = app.exec();
   exitRoutine.Run();  // in case the loop ended without the quit signal

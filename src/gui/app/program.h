@@ -11,12 +11,14 @@ namespace xyx {
 class HttpSession;
 class PlayerLocator;
 
-// Frees what the program holds for the whole run when it ends: the player's path and the HTTP
-// session with its request object. However often it is asked to, it runs once.
+// Frees what the program holds for the whole run when it ends: the window first, since it
+// refers to the rest, then the player's path and the HTTP session with its request object.
+// However often it is asked to, it runs once.
 class ExitRoutine {
  public:
-  ExitRoutine(std::unique_ptr<HttpSession>& session, PlayerLocator& locator)
-      : session_(session), locator_(locator) {}
+  ExitRoutine(std::unique_ptr<QWidget>& window, std::unique_ptr<HttpSession>& session,
+              PlayerLocator& locator)
+      : window_(window), session_(session), locator_(locator) {}
 
   // Runs the routine when the application is about to quit.
   void Register(QCoreApplication& app);
@@ -24,6 +26,7 @@ class ExitRoutine {
   bool hasRun() const { return ran_; }
 
  private:
+  std::unique_ptr<QWidget>& window_;
   std::unique_ptr<HttpSession>& session_;
   PlayerLocator& locator_;
   bool ran_ = false;

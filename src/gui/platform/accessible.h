@@ -6,10 +6,14 @@
 
 namespace xyx {
 
-// The control's accessible name is its design name (its object name); `description` says what
-// it does.
-inline void Describe(QWidget* control, const QString& description) {
-  control->setAccessibleName(control->objectName());
+// A control's accessible name is what the eye reads: Qt takes a button's caption (as it
+// changes), a label's text and a status bar's message by itself, so those get no name of their
+// own. `description` says what the control does. A control that shows no text (a picture, a
+// line, a list, a box that shows only what is typed into it) is named by `nameWithoutText`,
+// what it does.
+inline void Describe(QWidget* control, const QString& description,
+                     const QString& nameWithoutText = QString()) {
+  if (!nameWithoutText.isEmpty()) control->setAccessibleName(nameWithoutText);
   control->setAccessibleDescription(description);
 }
 

@@ -13,16 +13,19 @@ namespace xyx {
 
 namespace {
 
-void Name(QWidget* widget, const QString& name, const QString& description) {
-  widget->setObjectName(name);
-  Describe(widget, description);
+// `designName` finds the control in tests; `spokenName` is what a screen reader says of a
+// control that shows no text of its own (empty where Qt takes the text or the label's).
+void Name(QWidget* widget, const QString& designName, const QString& description,
+          const QString& spokenName = QString()) {
+  widget->setObjectName(designName);
+  Describe(widget, description, spokenName);
 }
 
 }  // namespace
 
 FilterBar::FilterBar(QWidget* parent) : QWidget(parent) {
   Name(this, QStringLiteral("过滤栏"),
-       QStringLiteral("只显示名称或演员符合条件、大小在范围内的资源"));
+       QStringLiteral("只显示名称或演员符合条件、大小在范围内的资源"), QStringLiteral("过滤"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 2, 4, 2);
   layout->setSpacing(6);
@@ -36,20 +39,24 @@ FilterBar::FilterBar(QWidget* parent) : QWidget(parent) {
   label->setBuddy(text_);
 
   comparison_ = new QComboBox(this);
-  Name(comparison_, QStringLiteral("大小比较"), QStringLiteral("大小不小于或不大于"));
+  Name(comparison_, QStringLiteral("大小比较"), QStringLiteral("大小不小于或不大于"),
+       QStringLiteral("比较方式"));
   comparison_->addItems({QStringLiteral("≥"), QStringLiteral("≤")});
   number_ = new QLineEdit(this);
-  Name(number_, QStringLiteral("大小数值"), QStringLiteral("大小的界限，留空则不限大小"));
+  Name(number_, QStringLiteral("大小数值"), QStringLiteral("大小的界限，留空则不限大小"),
+       QStringLiteral("大小"));
   number_->setPlaceholderText(QStringLiteral("大小"));
   number_->setMaximumWidth(80);
   unit_ = new QComboBox(this);
-  Name(unit_, QStringLiteral("大小单位"), QStringLiteral("大小界限的单位"));
+  Name(unit_, QStringLiteral("大小单位"), QStringLiteral("大小界限的单位"), QStringLiteral("单位"));
   unit_->addItems({QStringLiteral("B"), QStringLiteral("KB"), QStringLiteral("MB"),
                    QStringLiteral("GB"), QStringLiteral("TB")});
   unit_->setCurrentIndex(3);
   note_ = new QLabel(QStringLiteral("导出、排序、定位只针对显示的资源"), this);
   close_ = new QToolButton(this);
-  Name(close_, QStringLiteral("关闭过滤栏"), QStringLiteral("关闭过滤栏，显示全部资源"));
+  // Its caption is a sign, not a word: it is named by what it does.
+  Name(close_, QStringLiteral("关闭过滤栏"), QStringLiteral("关闭过滤栏，显示全部资源"),
+       QStringLiteral("关闭"));
   close_->setText(QStringLiteral("×"));
   close_->setAutoRaise(true);
   close_->setToolTip(QStringLiteral("关闭过滤栏 (Esc)"));

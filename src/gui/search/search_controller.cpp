@@ -175,7 +175,7 @@ void SearchController::LogFailure(const SearchOutcome& outcome) const {
   // The exchange itself failed: a matter of the web layer; the service answered, but not with
   // results: one of the search's.
   if (failure == SearchFailure::Unreachable || failure == SearchFailure::TimedOut ||
-      failure == SearchFailure::TooLarge) {
+      failure == SearchFailure::TooLarge || failure == SearchFailure::CutShort) {
     qCWarning(lcWeb).noquote() << "search request failed:" << what << "-" << detail;
   } else {
     qCWarning(lcSearch).noquote() << "search failed:" << what << "-" << detail;

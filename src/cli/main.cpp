@@ -1,8 +1,8 @@
 // xiyingxia-cli: the window's search from a terminal. `xiyingxia-cli --help` says how to use it.
-// Prints the rows as an aligned table with the count (or, with --tsv, name, size, actor and
-// address per line; with --json one JSON object per row), in UTF-8 whatever the locale.
-// --export writes the address list the window exports. A failure is one line on stderr and
-// nothing on stdout; --verbose adds what the failure concerns.
+// Prints the rows as they arrive: an aligned table with the count (or, with --tsv, name, size,
+// actor and address per line; with --json one JSON object per row), in UTF-8 whatever the
+// locale. --export writes the address list the window exports. A failure is one line on stderr
+// after the rows that arrived; --verbose adds what the failure concerns.
 
 #include <charconv>
 #include <chrono>
@@ -29,11 +29,6 @@
 
 namespace {
 
-struct Row {
-  std::string name, size, actor, address;  // UTF-8, made safe for the terminal
-  std::string json;                        // the row's JSON line, with --json
-};
-
 constexpr int kUsageError = 1;
 constexpr int kSearchFailed = 2;
 constexpr int kExportFailed = 3;
@@ -56,8 +51,9 @@ constexpr std::string_view kUsage =
     "  --verbose              say what a failure concerns\n"
     "  --help                 this text\n"
     "  --version              the program's version\n"
-    "Exit status: 0 the search succeeded (finding nothing included), 1 usage error, 2 the\n"
-    "search failed (one line on stderr, nothing on stdout), 3 the export file could not be\n"
+    "Rows are printed as they arrive. Exit status: 0 the search succeeded (finding nothing\n"
+    "included), 1 usage error, 2 the search failed (one line on stderr; the rows that arrived\n"
+    "before, if any, are printed, and the table has no count), 3 the export file could not be\n"
     "written.\n";
 
 int Usage(const std::string& problem) {
@@ -187,12 +183,133 @@ void ReportFailure(const xyx::SearchOutcome& outcome, bool verbose) {
   }
 }
 
+// The export file could not be written: why, in the system's words, as every other failure says.
+int ExportFailed(const Options& options, const xyx::ReplacingFile& file) {
+  std::cerr << "xiyingxia-cli: cannot write "
+            << xyx::TerminalText(xyx::Utf8View(options.exportPath), true) << ": "
+            << (file.Reason().empty() ? std::string("the write failed") : file.Reason()) << "\n";
+  if (options.verbose) {
+    std::cerr << "xiyingxia-cli: " << xyx::TerminalText(xyx::Utf8View(file.Error()), true) << "\n";
+  }
+  return kExportFailed;
+}
+
 // A field from the service as the terminal gets it: control characters would be commands to
 // it (a title, a cleared screen, the clipboard), and in TSV tabs and line ends would break the
 // line, so they become spaces there.
 std::string Shown(xyx::LocalView field, bool tsv) {
   return xyx::TerminalText(xyx::LocalToUtf8(field), tsv).str();
 }
+
+// Prints each row as it arrives. Output gathers in a buffer that goes out once a piece of the
+// reply has been read, so a pause of the service shows its rows at once.
+class RowPrinter {
+ public:
+  explicit RowPrinter(const Options& options) : options_(options) {}
+
+  void Add(const xyx::RecordView& record) {
+    ++count_;
+    address_.clear();
+    xyx::AppendQvodAddress(record, address_);
+    if (!options_.exportPath.empty()) xyx::AppendAddressLine(addressList_, address_);
+    if (printed_ >= options_.limit) return;
+    ++printed_;
+    const std::string sizeText = xyx::SizeText(static_cast<double>(record.SizeValue()));
+    if (options_.json) {
+      // Fields as they are: the JSON writer escapes what a terminal or a parser could trip on.
+      const auto utf8 = [](std::string_view field) {
+        return xyx::LocalToUtf8(xyx::LocalView(field)).str();
+      };
+      out_ += xyx::cli::JsonLine({.name = utf8(record.name),
+                                  .size = record.SizeValue(),
+                                  .sizeText = sizeText,
+                                  .actor = utf8(record.actor),
+                                  .hash = utf8(record.hash),
+                                  .address = utf8(address_)});
+      return;
+    }
+    const std::string name = Shown(xyx::LocalView(record.name), options_.tsv);
+    const std::string actor = Shown(xyx::LocalView(record.actor), options_.tsv);
+    if (options_.tsv) {
+      out_ += name + '\t' + sizeText + '\t' + actor + '\t' + Shown(xyx::LocalView(address_), true) +
+              '\n';
+      return;
+    }
+    waiting_.push_back({name, sizeText, actor});
+  }
+
+  // The rows so far are withdrawn: the reply is read anew under another encoding. Whatever
+  // went out already cannot be taken back; the reader is told, and the rows follow again.
+  void Restart() {
+    out_.clear();
+    waiting_.clear();
+    addressList_.clear();
+    if (count_ > 0) {
+      std::cerr << "xiyingxia-cli: the reply is read anew in another encoding; the rows follow "
+                   "again from the first\n";
+    }
+    count_ = printed_ = 0;
+  }
+
+  void Flush() {
+    if (!options_.json && !options_.tsv) PrintTable();
+    if (out_.empty()) return;
+    std::fwrite(out_.data(), 1, out_.size(), stdout);
+    std::fflush(stdout);
+    out_.clear();
+  }
+
+  // The table's last line: the count of every row.
+  void Finish() {
+    if (options_.json || options_.tsv) return;
+    ended_ = true;
+    PrintTable();
+    out_ += "已找到 " + std::to_string(count_) + " 条快播资源\n";
+    Flush();
+  }
+
+  const xyx::Bytes& AddressList() const { return addressList_; }
+
+ private:
+  struct TableRow {
+    std::string name, size, actor;
+  };
+
+  // The columns are as wide as the widest name and size of the first rows; a longer one later
+  // pushes its line's other columns right rather than being cut.
+  void PrintTable() {
+    if (!headed_) {
+      if (waiting_.empty() && !ended_) return;
+      headed_ = true;
+      nameWidth_ = DisplayWidth("资源");
+      sizeWidth_ = DisplayWidth("大小");
+      for (const TableRow& row : waiting_) {
+        nameWidth_ = std::max(nameWidth_, DisplayWidth(row.name));
+        sizeWidth_ = std::max(sizeWidth_, DisplayWidth(row.size));
+      }
+      out_ += Pad("资源", nameWidth_) + "  " + Pad("大小", sizeWidth_) + "  演员\n";
+    }
+    for (const TableRow& row : waiting_) {
+      const std::size_t width = DisplayWidth(row.size);
+      out_ += Pad(row.name, nameWidth_) + "  " +
+              std::string(width < sizeWidth_ ? sizeWidth_ - width : 0, ' ') + row.size + "  " +
+              row.actor + '\n';
+    }
+    waiting_.clear();
+  }
+
+  const Options& options_;
+  std::size_t count_ = 0;    // rows that arrived
+  std::size_t printed_ = 0;  // rows printed, within --limit
+  xyx::Text address_;
+  xyx::Bytes addressList_;  // with --export
+  std::string out_;
+  std::vector<TableRow> waiting_;
+  bool headed_ = false;
+  bool ended_ = false;
+  std::size_t nameWidth_ = 0;
+  std::size_t sizeWidth_ = 0;
+};
 
 }  // namespace
 
@@ -209,94 +326,34 @@ int main(int argc, char** argv) {
     std::cout << "xiyingxia-cli " << XIYINGXIA_VERSION << "\n";
     return 0;
   }
-  const bool tsv = options.tsv;
-  const bool verbose = options.verbose;
   const xyx::LocalText keyword = xyx::Utf8ToLocalText(xyx::Utf8View(*options.keyword));
   const xyx::LocalText host = options.service
                                   ? xyx::Utf8ToLocalText(xyx::Utf8View(*options.service))
                                   : xyx::ServiceHostFromEnvironment();
-
+  // The export file is made ready first: a file that cannot be written stops the search before
+  // anything is printed.
+  std::optional<xyx::ReplacingFile> exportFile;
+  if (!options.exportPath.empty()) {
+    exportFile.emplace(options.exportPath);
+    if (!exportFile->Good()) return ExportFailed(options, *exportFile);
+  }
+  RowPrinter printer(options);
   // The window's search operation; only the printing is this program's own.
-  const xyx::LocalText url = xyx::ServiceAddress(host);
   xyx::HttpSession session;
-  const xyx::SearchOutcome outcome =
-      xyx::RunSearch(session, {.address = url, .keyword = keyword, .timeLimit = options.timeout});
+  const xyx::SearchOutcome outcome = xyx::RunSearch(
+      session,
+      {.address = xyx::ServiceAddress(host), .keyword = keyword, .timeLimit = options.timeout},
+      {.record = [&printer](const xyx::RecordView& record) { printer.Add(record); },
+       .reset = [&printer] { printer.Restart(); },
+       .pieceRead = [&printer] { printer.Flush(); }});
+  printer.Flush();
   if (!outcome.ok()) {
-    ReportFailure(outcome, verbose);
+    ReportFailure(outcome, options.verbose);
     return kSearchFailed;
   }
-
-  std::vector<Row> rows;
-  std::vector<xyx::Text> addresses;
-  xyx::ResultRecordReader reader(outcome.resultText.view());
-  xyx::ResourceRecord record;
-  bool isRecord = false;
-  while (reader.Next(record, isRecord)) {
-    if (!isRecord) continue;
-    const xyx::Text address = xyx::QvodAddress(record);
-    const std::string sizeText = xyx::SizeText(static_cast<double>(record.SizeValue()));
-    addresses.push_back(address);
-    if (rows.size() >= options.limit) continue;
-    Row row;
-    if (options.json) {
-      // Fields as they are: the JSON writer escapes what a terminal or a parser could trip on.
-      const auto utf8 = [](const xyx::Text& field) {
-        return xyx::LocalToUtf8(xyx::LocalView(field)).str();
-      };
-      row.json = xyx::cli::JsonLine({.name = utf8(record.name),
-                                     .size = record.SizeValue(),
-                                     .sizeText = sizeText,
-                                     .actor = utf8(record.actor),
-                                     .hash = utf8(record.hash),
-                                     .address = utf8(address)});
-    } else {
-      row = {Shown(xyx::LocalView(record.name), tsv),
-             sizeText,
-             Shown(xyx::LocalView(record.actor), tsv),
-             Shown(xyx::LocalView(address), tsv),
-             {}};
-    }
-    rows.push_back(std::move(row));
+  if (exportFile && (!exportFile->Write(printer.AddressList()) || !exportFile->Commit())) {
+    return ExportFailed(options, *exportFile);
   }
-
-  if (!options.exportPath.empty()) {
-    xyx::ReplacingFile file(options.exportPath);
-    if (!file.Write(xyx::AddressListBytes(addresses)) || !file.Commit()) {
-      // The reason first comes from the system, as every other failure says it.
-      std::cerr << "xiyingxia-cli: cannot write "
-                << xyx::TerminalText(xyx::Utf8View(options.exportPath), true) << ": "
-                << (file.Reason().empty() ? std::string("the write failed") : file.Reason())
-                << "\n";
-      if (verbose) {
-        std::cerr << "xiyingxia-cli: " << xyx::TerminalText(xyx::Utf8View(file.Error()), true)
-                  << "\n";
-      }
-      return kExportFailed;
-    }
-  }
-
-  if (options.json) {
-    for (const auto& r : rows) std::cout << r.json;
-    return 0;
-  }
-  if (tsv) {
-    for (const auto& r : rows) {
-      std::cout << r.name << '\t' << r.size << '\t' << r.actor << '\t' << r.address << '\n';
-    }
-    return 0;
-  }
-  std::size_t nameWidth = DisplayWidth("资源");
-  std::size_t sizeWidth = DisplayWidth("大小");
-  for (const auto& r : rows) {
-    nameWidth = std::max(nameWidth, DisplayWidth(r.name));
-    sizeWidth = std::max(sizeWidth, DisplayWidth(r.size));
-  }
-  std::cout << Pad("资源", nameWidth) << "  " << Pad("大小", sizeWidth) << "  演员\n";
-  for (const auto& r : rows) {
-    std::cout << Pad(r.name, nameWidth) << "  "
-              << std::string(sizeWidth - DisplayWidth(r.size), ' ') << r.size << "  " << r.actor
-              << '\n';
-  }
-  std::cout << "已找到 " << addresses.size() << " 条快播资源\n";
+  printer.Finish();
   return 0;
 }

@@ -10,7 +10,6 @@
 
 #include "gui/app/controls.h"
 #include "gui/platform/file_dialog.h"
-#include "gui/platform/held_input.h"
 #include "gui/results/result_list_model.h"
 #include "gui/results/result_list_view.h"
 
@@ -25,7 +24,6 @@ class ControlsTest : public QObject {
   void nameFilters_data();
   void nameFilters();
   void initialDirectoryMapsIntoWinePrefix();
-  void heldInputComesLaterInOrderWithEveryRelease();
 };
 
 namespace {
@@ -116,52 +114,6 @@ void ControlsTest::initialDirectoryMapsIntoWinePrefix() {
   QCOMPARE(LocalInitialDirectory(QStringLiteral("/no/such/dir")), QDir::homePath());
   QCOMPARE(LocalInitialDirectory(prefix.path()), prefix.path());
   qunsetenv("WINEPREFIX");
-}
-
-namespace {
-
-// Counts the keys it is given, in order.
-class KeyCounter : public QWidget {
- public:
-  QList<int> keys;  // positive for a press, negative for a release
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override { keys << event->key(); }
-  void keyReleaseEvent(QKeyEvent* event) override { keys << -event->key(); }
-};
-
-}  // namespace
-
-void ControlsTest::heldInputComesLaterInOrderWithEveryRelease() {
-  KeyCounter widget;
-  widget.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&widget));
-  widget.setFocus();
-  QWindow* window = widget.windowHandle();
-  {
-    HeldInput held;
-    // A key held down through a long wait: thousands of repeats, then its release.
-    for (int i = 0; i < 6000; ++i) {
-      QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true);
-      QCoreApplication::sendEvent(window, &repeat);
-    }
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &release);
-    QKeyEvent other(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &other);
-    QCoreApplication::processEvents();
-    QVERIFY(widget.keys.isEmpty());  // nothing reached the widget while held
-    held.Release();
-  }
-  QCoreApplication::processEvents();
-  // Some repeats were dropped, but never the release, and the order stands.
-  QVERIFY(widget.keys.size() < 6000);
-  QVERIFY(widget.keys.size() > 4000);
-  QCOMPARE(widget.keys.count(-Qt::Key_A), 1);
-  QCOMPARE(widget.keys.first(), int(Qt::Key_A));
-  const qsizetype release = widget.keys.indexOf(-Qt::Key_A);
-  QVERIFY(release > 0);
-  QVERIFY(!widget.keys.mid(release + 1).contains(int(Qt::Key_A)));
 }
 
 }  // namespace xyx

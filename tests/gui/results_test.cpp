@@ -88,6 +88,7 @@ class ResultsTest : public QObject, private WindowControls {
   void rightClickCopiesTheCurrentAddress();
   void exportWritesAddressesInDisplayOrder();
   void exportFailureLeavesNoFile();
+  void exportIsOneAtATimeAndWritesTheListAsItWas();
 
   void locateStepsThroughMatchesAndWraps();
   void locateNotFoundKeepsTheSelection();
@@ -103,6 +104,10 @@ class ResultsTest : public QObject, private WindowControls {
   QString WriteFakePlayer(const QString& name = QStringLiteral("player"));
   QWidget* Window() const override { return window_.get(); }
   ResultListController* Controller() const { return window_->resultListController(); }
+  // Lets the window run until the export being written has ended.
+  bool ExportEnds() const {
+    return QTest::qWaitFor([this] { return !Controller()->exporting(); }, 60000);
+  }
 
   std::unique_ptr<QTemporaryDir> dir_;
   ServiceProcess service_;
@@ -523,6 +528,7 @@ void ResultsTest::exportWritesAddressesInDisplayOrder() {
   FileDialog::instance()->setNextFileName(target);
   MessageBox::setNextAnswer(QMessageBox::Ok);
   QTest::mouseClick(Find<PictureButton>("图片导出资源列表"), Qt::LeftButton);
+  QVERIFY(ExportEnds());
   QCOMPARE(MessageBox::lastShown().title, QStringLiteral("信息："));
   QCOMPARE(MessageBox::lastShown().text, QStringLiteral("导出成功！"));
   QCOMPARE(MessageBox::lastShown().icon, QMessageBox::NoIcon);
@@ -534,6 +540,7 @@ void ResultsTest::exportWritesAddressesInDisplayOrder() {
   FileDialog::instance()->setNextFileName(target);
   MessageBox::setNextAnswer(QMessageBox::Ok);
   QTest::mousePress(Find<LinkLabel>("文字导出资源列表"), Qt::LeftButton);
+  QVERIFY(ExportEnds());
   QCOMPARE(MessageBox::shownCount(), 2);
   QCOMPARE(MessageBox::lastShown().text, QStringLiteral("导出成功！"));
   const QByteArray local = QByteArray::fromStdString(Utf8ToLocalText(Utf8View("功")).str());
@@ -556,10 +563,31 @@ void ResultsTest::exportFailureLeavesNoFile() {
   FileDialog::instance()->setNextFileName(file + QStringLiteral("/list.txt"));
   MessageBox::setNextAnswer(QMessageBox::Ok);
   QTest::mouseClick(Find<PictureButton>("图片导出资源列表"), Qt::LeftButton);
+  QVERIFY(ExportEnds());
   QCOMPARE(MessageBox::lastShown().title, QStringLiteral("信息："));
   QCOMPARE(MessageBox::lastShown().text, QStringLiteral("导出失败！"));
   QCOMPARE(ReadFile(file), QByteArray());
   QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).filter("list").size(), 0);
+}
+
+void ResultsTest::exportIsOneAtATimeAndWritesTheListAsItWas() {
+  FillRows({Row("a", "", "qvod://a"), Row("b", "", "qvod://b")});
+  const QString target = dir_->filePath(QStringLiteral("list.txt"));
+  const QString other = dir_->filePath(QStringLiteral("other.txt"));
+  FileDialog::instance()->setNextFileName(target);
+  MessageBox::setNextAnswer(QMessageBox::Ok);
+  QTest::mouseClick(Find<PictureButton>("图片导出资源列表"), Qt::LeftButton);
+  // While it is written, the list changes and another export is asked for: the file holds the
+  // rows as they were, and no second export starts.
+  FillRows({Row("z", "", "qvod://z")});
+  FileDialog::instance()->setNextFileName(other);
+  QTest::mouseClick(Find<PictureButton>("图片导出资源列表"), Qt::LeftButton);
+  QCOMPARE(window_->StatusText(), QStringLiteral("正在导出资源列表，请稍候"));
+  QVERIFY(ExportEnds());
+  QCOMPARE(MessageBox::shownCount(), 1);
+  QCOMPARE(MessageBox::lastShown().text, QStringLiteral("导出成功！"));
+  QCOMPARE(ReadFile(target), QByteArray("qvod://a\r\nqvod://b\r\n"));
+  QVERIFY(!QFile::exists(other));
 }
 
 void ResultsTest::locateStepsThroughMatchesAndWraps() {

@@ -6,8 +6,10 @@
 
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include "gui/results/result_list_view.h"
 #include "gui/search/search_controller.h"
 #include "service_process.h"
+#include "support/test_servers.h"
 
 namespace xyx {
 
@@ -82,6 +85,42 @@ class SlowServer {
   std::vector<std::string> bodies_;
 };
 
+// A reply of `total` rows whose head and first `first` rows go out at once; the rest follows
+// when the test releases it, or, for a reply cut short, the connection closes instead.
+class HeldReply {
+ public:
+  enum class Then { WaitForRelease, Close };
+  HeldReply(int total, int first, Then then)
+      : server_([this, total, first, then](const test::RawServer::Connection& c,
+                                           const std::string&) {
+          std::string rows[2];
+          for (int i = 0; i < total; ++i) {
+            rows[i < first ? 0 : 1] += std::to_string(1000 + i) + "|H" + std::to_string(i) +
+                                       "|actor|0|film " + std::to_string(total - i) + "\n";
+          }
+          const std::string head =
+              "<?xml version=\"1.0\"?><Envelope><return xsi:type=\"xsd:string\">";
+          const std::string tail = "</return></Envelope>";
+          c.Write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                  std::to_string(head.size() + rows[0].size() + rows[1].size() + tail.size()) +
+                  "\r\n\r\n" + head + rows[0]);
+          if (then == Then::Close) return;
+          while (!released_) {
+            if (!c.Sleep(10)) return;
+          }
+          c.Write(rows[1] + tail);
+          c.WaitForClose();
+        }) {}
+  void Release() { released_ = true; }
+  Text Address() const {
+    return ServiceAddress(LocalView("127.0.0.1:" + std::to_string(server_.port()))).str();
+  }
+
+ private:
+  std::atomic<bool> released_{false};
+  test::RawServer server_;
+};
+
 std::string Reply(int lines) {
   std::string body = "<?xml version=\"1.0\"?><Envelope><return xsi:type=\"xsd:string\">";
   for (int i = 0; i < lines; ++i) {
@@ -113,7 +152,9 @@ class SearchTest : public QObject {
 
   void searchFillsRowsFromTheService();
   void secondClickStopsALongSearch();
-  void clickDuringTheRequestStopsAfterTheFirstRow();
+  void clickDuringTheRequestStopsIt();
+  void rowsAreListedAsTheyArrive();
+  void aReplyCutShortKeepsWhatArrived();
   void failedSearchEmptiesTheListAndReportsZero();
   void hintTextIsSentAsTheKeyword();
   void closingTheWindowDuringTheRequestEndsTheSearch();
@@ -123,7 +164,16 @@ class SearchTest : public QObject {
  private:
   void StartService(const QByteArray& catalogue);
   void PointAt(const Text& address);
+  // Searches for `keyword` as the user does and lets the window run until the search ends.
   void Search(const QString& keyword);
+  // Starts a search and returns at once.
+  void StartSearch(const QString& keyword);
+  bool SearchEnds() const {
+    return QTest::qWaitFor([this] { return Button()->text() == kIdle; }, 60000);
+  }
+  static QString SpokenName(QWidget* control) {
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+  }
   SearchButton* Button() const {
     return window_->findChild<SearchButton*>(QStringLiteral("按钮搜索"));
   }
@@ -169,11 +219,16 @@ void SearchTest::PointAt(const Text& address) {
   search->SetServiceAddress(LocalText(address));
 }
 
-void SearchTest::Search(const QString& keyword) {
+void SearchTest::StartSearch(const QString& keyword) {
   SearchEdit* edit = Edit();
   edit->setFocus();
   edit->setText(keyword);
   QTest::mouseClick(Button(), Qt::LeftButton);
+}
+
+void SearchTest::Search(const QString& keyword) {
+  StartSearch(keyword);
+  QVERIFY(SearchEnds());
 }
 
 void SearchTest::searchFillsRowsFromTheService() {
@@ -210,60 +265,83 @@ void SearchTest::searchFillsRowsFromTheService() {
 }
 
 void SearchTest::secondClickStopsALongSearch() {
-  QByteArray catalogue;
-  for (int i = 0; i < 50000; ++i) {
-    catalogue += QByteArray::number(1000 + i) + "\tH" + QByteArray::number(i) + "\tactor\tfilm " +
-                 QByteArray::number(i) + "\t0\n";
-  }
-  StartService(catalogue);
+  // The service sends 100 of 50,000 rows and holds the rest back: the stop comes while the
+  // reply is under way, however fast the build.
+  HeldReply reply(50000, 100, HeldReply::Then::WaitForRelease);
+  PointAt(reply.Address());
   auto* model = Model();
   auto* button = Button();
-  QString captionAfterStop;
-  int rowsWhenStopped = -1;
-  // Once rows are coming in, click again: the search ends after the line it is on.
-  QTimer poll;
-  poll.setInterval(1);
-  connect(&poll, &QTimer::timeout, this, [&] {
-    if (model->rowCount() == 0 || rowsWhenStopped >= 0) return;
-    QTest::mouseClick(button, Qt::LeftButton);
-    captionAfterStop = button->text();
-    rowsWhenStopped = model->rowCount();
-  });
-  poll.start();
-  Search(QStringLiteral("film"));
-  poll.stop();
-  QCOMPARE(captionAfterStop, QStringLiteral("停止中.."));
-  QCOMPARE(button->text(), kIdle);
-  const int rows = model->rowCount();
-  QVERIFY2(rows > 0 && rows < 50000, qPrintable(QString::number(rows)));
-  QVERIFY(rows >= rowsWhenStopped);
-  QCOMPARE(model->ColumnTitle(0), FoundTitle(rows));
-  QCOMPARE(model->CellText(rows - 1, 0), QStringLiteral("film %1").arg(rows - 1));
+  StartSearch(QStringLiteral("film"));
+  QTRY_COMPARE(model->rowCount(), 100);
+  // What a screen reader says of the button is its caption, through the search.
+  QCOMPARE(SpokenName(button), QStringLiteral("停止搜索"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(button->text(), QStringLiteral("停止中.."));
+  QCOMPARE(SpokenName(button), QStringLiteral("停止中.."));
+  QVERIFY(SearchEnds());
+  QCOMPARE(SpokenName(button), kIdle);
+  QCOMPARE(model->rowCount(), 100);
+  QCOMPARE(model->ColumnTitle(0), FoundTitle(100));
+  QCOMPARE(model->CellText(99, 0), QStringLiteral("film 49901"));
+  // A stop is no failure: the status line does not say so.
+  QVERIFY(!window_->StatusText().startsWith(QStringLiteral("搜索失败")));
 }
 
-void SearchTest::clickDuringTheRequestStopsAfterTheFirstRow() {
-  SlowServer server(Reply(500), 600);
+void SearchTest::clickDuringTheRequestStopsIt() {
+  SlowServer server(Reply(500), 10000);
   PointAt(server.Address());
   auto* button = Button();
-  // A click that reaches the window system's queue while the request waits is held back
-  // until the reply is in.
-  QTimer::singleShot(150, this, [&] {
-    QWindow* handle = window_->windowHandle();
-    const QPointF local = button->mapTo(window_.get(), button->rect().center());
-    const QPointF global = window_->mapToGlobal(local);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        handle, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        handle, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-  });
-  QTimer::singleShot(400, this, [&] {
-    // Still waiting for the reply: the click has not been handled yet.
-    QCOMPARE(button->text(), QStringLiteral("停止搜索"));
-  });
+  StartSearch(QStringLiteral("film"));
+  // A click while the request waits stops the search at once; nothing is held back for later.
+  QTest::qWait(150);
+  QCOMPARE(button->text(), QStringLiteral("停止搜索"));
+  QElapsedTimer sinceClick;
+  sinceClick.start();
+  QTest::mouseClick(button, Qt::LeftButton);
+  QVERIFY(SearchEnds());
+  QVERIFY2(sinceClick.elapsed() < 2000, "the stop waited for the reply");
+  QCOMPARE(Model()->rowCount(), 0);
+  QCOMPARE(Model()->ColumnTitle(0), FoundTitle(0));
+}
+
+void SearchTest::rowsAreListedAsTheyArrive() {
+  HeldReply reply(300, 100, HeldReply::Then::WaitForRelease);
+  PointAt(reply.Address());
+  auto* model = Model();
+  StartSearch(QStringLiteral("film"));
+  QTRY_COMPARE(model->rowCount(), 100);
+  QCOMPARE(model->ColumnTitle(0), QStringLiteral("资源 >> 正在搜索中.."));
+  QCOMPARE(Button()->text(), QStringLiteral("停止搜索"));
+  // The rows listed so far can be sorted while more arrive ("film 300" down to "film 201"): an
+  // ascending sort by name (the second click) reverses them. Rows that arrive later are
+  // appended after them in the order they came; the next header click sorts them all.
+  QHeaderView* header = window_->findChild<ResultListView*>(QStringLiteral("列表框"))->header();
+  const QPoint nameTitle(header->sectionViewportPosition(0) + 5, header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameTitle);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, nameTitle);
+  QCOMPARE(model->CellText(0, 0), QStringLiteral("film 201"));
+  QCOMPARE(model->CellText(99, 0), QStringLiteral("film 300"));
+  reply.Release();
+  QVERIFY(SearchEnds());
+  QCOMPARE(model->rowCount(), 300);
+  QCOMPARE(model->ColumnTitle(0), FoundTitle(300));
+  QCOMPARE(model->CellText(0, 0), QStringLiteral("film 201"));
+  QCOMPARE(model->CellText(100, 0), QStringLiteral("film 200"));
+  QCOMPARE(model->CellText(299, 0), QStringLiteral("film 1"));
+}
+
+void SearchTest::aReplyCutShortKeepsWhatArrived() {
+  HeldReply reply(10000, 100, HeldReply::Then::Close);
+  PointAt(reply.Address());
+  QSignalSpy failed(window_->searchController(), &SearchController::searchFailed);
   Search(QStringLiteral("film"));
-  QCOMPARE(Model()->rowCount(), 1);
-  QCOMPARE(Model()->ColumnTitle(0), FoundTitle(1));
-  QCOMPARE(button->text(), kIdle);
+  QCOMPARE(failed.count(), 1);
+  QCOMPARE(failed.at(0).at(0).value<SearchFailure>(), SearchFailure::CutShort);
+  QCOMPARE(Model()->rowCount(), 100);
+  QCOMPARE(Model()->ColumnTitle(0), FoundTitle(100));
+  QCOMPARE(
+      window_->StatusText(),
+      QStringLiteral("搜索失败：搜索服务的回复不完整，已列出收到的 100 条资源，列表可能不完整"));
 }
 
 void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
@@ -316,6 +394,7 @@ void SearchTest::hintTextIsSentAsTheKeyword() {
   PointAt(server.Address());
   QVERIFY(Edit()->font().italic());  // the hint shows
   QTest::mouseClick(Button(), Qt::LeftButton);
+  QVERIFY(SearchEnds());
   const auto bodies = server.Bodies();
   QCOMPARE(bodies.size(), std::size_t{1});
   QVERIFY(bodies[0].find("<SKeyWord xsi:type=\"xsd:string\">这里输入电影或演员名称</SKeyWord>") !=
@@ -328,15 +407,14 @@ void SearchTest::closingTheWindowDuringTheRequestEndsTheSearch() {
   PointAt(server.Address());
   // The close comes from the window system (the title bar's close button), which holds it
   // among the user's input; it must not wait for the reply.
+  StartSearch(QStringLiteral("film"));
+  QTest::qWait(200);
   QElapsedTimer sinceClose;
-  QTimer::singleShot(200, window_.get(), [&] {
-    sinceClose.start();
-    QWindowSystemInterface::handleCloseEvent(window_->windowHandle());
-  });
-  Search(QStringLiteral("film"));
-  QVERIFY(sinceClose.isValid());
+  sinceClose.start();
+  QWindowSystemInterface::handleCloseEvent(window_->windowHandle());
+  QTRY_VERIFY(!window_->isVisible());
+  QTRY_COMPARE(window_->searchController()->state(), SearchState::Idle);
   QVERIFY2(sinceClose.elapsed() < 5000, "the search waited for the reply");
-  QVERIFY(!window_->isVisible());
   // The request was abandoned, not waited out: no response ever arrived.
   QCOMPARE(session_->GetStatus(), 0);
   // Nothing ran after the window was gone: no rows, no final title.

@@ -124,7 +124,8 @@ class SearchToolsTest : public QObject, private WindowControls {
   void MakeWindow();
   QWidget* Window() const override { return window_.get(); }
   FilterBar* Bar() const { return Find<FilterBar>("过滤栏"); }
-  // Types `keyword` into the box and presses Enter, as a user searches.
+  // Types `keyword` into the box and presses Enter, as a user searches; the search runs on
+  // while this returns.
   void EnterSearch(const QString& keyword) {
     Edit()->setFocus();
     Edit()->setText(keyword);
@@ -191,17 +192,23 @@ void SearchToolsTest::enterSearchesAndStops() {
   Service service;
   window_->searchController()->SetServiceAddress(service.Address());
   EnterSearch(QStringLiteral("功夫"));
+  QVERIFY(SearchEnds());
   QCOMPARE(Model()->rowCount(), 3);
   QCOMPARE(service.Keywords(), (std::vector<std::string>{"功夫"}));
 
-  // Enter during a search stops it, as a second click does.
-  Fill({});
-  Service slow(300);
+  // Enter during a search stops it, as a second click does: the reply is not waited for.
+  Service slow(3000);
   window_->searchController()->SetServiceAddress(slow.Address());
-  QTimer::singleShot(100, Edit(), [this] { QTest::keyClick(Edit(), Qt::Key_Enter); });
-  QTest::keyClick(Edit(), Qt::Key_Return);
-  QVERIFY(window_->searchController()->stopRequested());
-  QCOMPARE(Button()->text(), SearchController::kIdleCaption);
+  EnterSearch(QStringLiteral("功夫"));
+  QCOMPARE(Button()->text(), SearchController::kSearchingCaption);
+  QTest::keyClick(Edit(), Qt::Key_Enter);
+  QCOMPARE(Button()->text(), SearchController::kStoppingCaption);
+  QElapsedTimer stopping;
+  stopping.start();
+  QVERIFY(SearchEnds());
+  QVERIFY2(stopping.elapsed() < 2000, "the stop waited for the reply");
+  QCOMPARE(Model()->rowCount(), 0);
+  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 已找到 0 条快播资源(双击自动播放)"));
 }
 
 void SearchToolsTest::keysActOnTheCurrentRow() {
@@ -261,12 +268,14 @@ void SearchToolsTest::historyOffersEarlierKeywords() {
   // The hint is searched as it stands, but it is nobody's keyword.
   QVERIFY(Edit()->font().italic());
   QTest::mouseClick(Button(), Qt::LeftButton);
+  QVERIFY(SearchEnds());
   QVERIFY(window_->searchHistory()->Keywords().isEmpty());
   Edit()->setFocus();
   for (const QString& keyword :
        {QStringLiteral("功夫"), QStringLiteral("Metropolis"), QStringLiteral("功夫")}) {
     Edit()->setText(keyword);
     QTest::keyClick(Edit(), Qt::Key_Return);
+    QVERIFY(SearchEnds());
   }
   QCOMPARE(window_->searchHistory()->Keywords(), (QStringList{"功夫", "Metropolis"}));
 
@@ -303,6 +312,7 @@ void SearchToolsTest::historySwitchedOffKeepsNothing() {
   Service service;
   window_->searchController()->SetServiceAddress(service.Address());
   EnterSearch(QStringLiteral("功夫"));
+  QVERIFY(SearchEnds());
   QCOMPARE(Model()->rowCount(), 3);
   QVERIFY(window_->searchHistory()->Keywords().isEmpty());
   QVERIFY(settings.open(QIODevice::ReadOnly));
@@ -312,7 +322,6 @@ void SearchToolsTest::historySwitchedOffKeepsNothing() {
 void SearchToolsTest::filterShowsMatchingRowsUntilClosed() {
   Fill({Row("Sea story", "Anna", 2'000'000'000), Row("功夫", "周星驰", 100),
         Row("other", "sea lion", 3'000'000'000), Row("nothing", "x", 5)});
-  Model()->SetColumnTitle(0, QStringLiteral("资源 >> 已找到 4 条快播资源(双击自动播放)"));
   const int listHeight = List()->height();
   QVERIFY(Bar()->isHidden());
 
@@ -345,31 +354,28 @@ void SearchToolsTest::filterShowsMatchingRowsUntilClosed() {
   Find<QLineEdit>("过滤框")->setText(QStringLiteral("功*|lion"));
   QCOMPARE(Model()->rowCount(), 2);
 
-  // Esc shows every row again, and the title and layout as they were.
+  // Esc shows every row again, and the title and layout as they were (no search yet).
   QTest::keyClick(Find<QLineEdit>("过滤框"), Qt::Key_Escape);
   QVERIFY(Bar()->isHidden());
   QCOMPARE(Model()->rowCount(), 4);
-  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 已找到 4 条快播资源(双击自动播放)"));
+  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源"));
   QCOMPARE(List()->height(), listHeight);
-
-  // A filter opened while a search fills the list: the search's final title is the one to go
-  // back to, and the counts show meanwhile.
-  Model()->SetColumnTitle(0, QStringLiteral("资源 >> 正在搜索中.."));
-  QTest::keySequence(window_.get(), QKeySequence::Find);
-  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 显示 2 / 共 4 条"));
-  Model()->SetColumnTitle(0, QStringLiteral("资源 >> 已找到 4 条快播资源(双击自动播放)"));
-  emit window_->searchController()->searchFinished(4);
-  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 显示 2 / 共 4 条"));
-  QTest::keyClick(Find<QLineEdit>("过滤框"), Qt::Key_Escape);
-  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 已找到 4 条快播资源(双击自动播放)"));
 
   // A new search closes the filter before it lists what it finds.
   QTest::keySequence(window_.get(), QKeySequence::Find);
   QCOMPARE(Model()->rowCount(), 2);  // the text is kept
-  Service service;
+  Service service(300);
   window_->searchController()->SetServiceAddress(service.Address());
   QTest::mouseClick(Button(), Qt::LeftButton);
   QVERIFY(Bar()->isHidden());
+  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 正在搜索中.."));
+  // A filter opened while the search runs: its counts show, following the rows that arrive,
+  // and closing it shows the search's own title.
+  QTest::keySequence(window_.get(), QKeySequence::Find);
+  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 显示 0 / 共 0 条"));
+  QVERIFY(SearchEnds());
+  QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 显示 2 / 共 3 条"));
+  QTest::keyClick(Find<QLineEdit>("过滤框"), Qt::Key_Escape);
   QCOMPARE(Model()->rowCount(), 3);
   QCOMPARE(Model()->ColumnTitle(0), QStringLiteral("资源 >> 已找到 3 条快播资源(双击自动播放)"));
 }
@@ -393,6 +399,7 @@ void SearchToolsTest::filteredRowsAreWhatTheCommandsSee() {
   FileDialog::instance()->setNextFileName(target);
   MessageBox::setNextAnswer(QMessageBox::Ok);
   window_->resultListController()->ExportAddressList();
+  QTRY_VERIFY(!window_->resultListController()->exporting());
   QFile file(target);
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(),
@@ -526,6 +533,8 @@ void SearchToolsTest::assistiveTechnologyIsAnsweredDuringARequest() {
   });
   Edit()->setText(QStringLiteral("功夫"));
   QTest::mouseClick(Button(), Qt::LeftButton);
+  // The window's thread waits for nothing: it goes on answering while the search runs.
+  QVERIFY(SearchEnds());
   reader.join();
   QCOMPARE(answeredDuringRequest.load(), 20);
   QCOMPARE(Model()->rowCount(), 1);

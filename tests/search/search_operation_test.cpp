@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "core/search/protocol.h"
+#include "support/result_records.h"
 #include "support/test_servers.h"
 
 namespace xyx {
@@ -45,6 +46,14 @@ class SearchOperationTest : public ::testing::Test {
   LocalText Address() const {
     return ServiceAddress(LocalView("127.0.0.1:" + std::to_string(server_.port())));
   }
+  test::Searched Collect(const LocalText& address) {
+    return test::SearchRecords(session_, {.address = address, .keyword = LocalText("film")});
+  }
+  static std::string Names(const test::Searched& searched) {
+    std::string names;
+    for (const ResourceRecord& r : searched.records) names += (names.empty() ? "" : ",") + r.name;
+    return names;
+  }
   SearchOutcome Search(const LocalText& address, std::chrono::milliseconds limit = {}) {
     return RunSearch(session_,
                      {.address = address, .keyword = LocalText("film"), .timeLimit = limit});
@@ -63,15 +72,16 @@ class SearchOperationTest : public ::testing::Test {
   HttpSession session_;
 };
 
-TEST_F(SearchOperationTest, AGoodReplyGivesItsResultText) {
+TEST_F(SearchOperationTest, AGoodReplyGivesItsRecords) {
   answer_ = [](httplib::Response& res) {
     res.set_content(Envelope(kReturnHead + "1|A|a|0|one\n</return>"), "text/xml; charset=utf-8");
   };
-  SearchOutcome outcome = Search(Address());
-  ASSERT_TRUE(outcome.ok()) << outcome.detail;
-  EXPECT_EQ(outcome.resultText, "1|A|a|0|one\n");
+  test::Searched searched = Collect(Address());
+  ASSERT_TRUE(searched.outcome.ok()) << searched.outcome.detail;
+  EXPECT_EQ(Names(searched), "one");
+  EXPECT_EQ(searched.outcome.rows, 1u);
   EXPECT_NE(lastBody_.find(">film</SKeyWord>"), std::string::npos);
-  // The raw body is not kept beside the result text until the next search.
+  // The body is read as it arrives, not kept beside what it gave until the next search.
   EXPECT_TRUE(session_.GetResponseBody().empty());
   EXPECT_EQ(session_.GetStatus(), 200);
 
@@ -81,17 +91,17 @@ TEST_F(SearchOperationTest, AGoodReplyGivesItsResultText) {
                              "<tns:return>1|A|a|0|one\n</tns:return></tns:searchResponse>"),
                     "text/xml; charset=utf-8");
   };
-  outcome = Search(Address());
-  ASSERT_TRUE(outcome.ok()) << outcome.detail;
-  EXPECT_EQ(outcome.resultText, "1|A|a|0|one\n");
+  searched = Collect(Address());
+  ASSERT_TRUE(searched.outcome.ok()) << searched.outcome.detail;
+  EXPECT_EQ(Names(searched), "one");
 
   // An empty result is a search that found nothing, not a failure.
   answer_ = [](httplib::Response& res) {
     res.set_content(Envelope(kReturnHead + "</return>"), "text/xml");
   };
-  outcome = Search(Address());
-  EXPECT_TRUE(outcome.ok());
-  EXPECT_TRUE(outcome.resultText.empty());
+  searched = Collect(Address());
+  EXPECT_TRUE(searched.outcome.ok());
+  EXPECT_TRUE(searched.records.empty());
 }
 
 TEST_F(SearchOperationTest, NoExchangeIsUnreachable) {
@@ -104,7 +114,7 @@ TEST_F(SearchOperationTest, NoExchangeIsUnreachable) {
     // The address, and the transfer's own reason after it.
     EXPECT_EQ(outcome.detail.view().rfind(address.view(), 0), 0u) << outcome.detail;
     EXPECT_GT(outcome.detail.size(), address.size() + 2) << outcome.detail;
-    EXPECT_TRUE(outcome.resultText.empty());
+    EXPECT_EQ(outcome.rows, 0u);
   }
 }
 
@@ -150,7 +160,7 @@ TEST_F(SearchOperationTest, AnswersThatAreNoSearchResultsSayWhatTheyAre) {
     };
     const SearchOutcome outcome = Search(Address());
     ASSERT_EQ(outcome.failure, c.failure) << c.name;
-    EXPECT_TRUE(outcome.resultText.empty()) << c.name;
+    EXPECT_EQ(outcome.rows, 0u) << c.name;
     const LocalText want = c.detail.empty() ? Address() : LocalText(c.detail);
     EXPECT_EQ(outcome.detail, want) << c.name;
   }

@@ -35,11 +35,11 @@ class ReplyServer : public ::testing::Test {
   // The names of the records that the search would list for the current reply.
   std::vector<Text> Search(std::string_view keyword) {
     HttpSession session;
-    const SearchOutcome outcome = RunSearch(
+    const test::Searched searched = test::SearchRecords(
         session, {.address = ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port_))),
                   .keyword = LocalText(keyword)});
     std::vector<Text> names;
-    for (const auto& r : test::ParseResultText(outcome.resultText.view())) names.push_back(r.name);
+    for (const auto& r : searched.records) names.push_back(r.name);
     return names;
   }
 

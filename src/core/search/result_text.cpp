@@ -280,16 +280,20 @@ std::optional<ResourceRecord> SplitResultLine(std::string_view line) {
   return record;
 }
 
+void AppendQvodAddress(const RecordView& record, Text& out) {
+  out.reserve(out.size() + 7 + record.size.size() + record.hash.size() + record.name.size() + 3);
+  out += "qvod://";
+  out += record.size;
+  out += '|';
+  out += record.hash;
+  out += '|';
+  out += record.name;
+  out += '|';
+}
+
 Text QvodAddress(const ResourceRecord& record) {
   Text address;
-  address.reserve(7 + record.size.size() + record.hash.size() + record.name.size() + 3);
-  address += "qvod://";
-  address += record.size;
-  address += '|';
-  address += record.hash;
-  address += '|';
-  address += record.name;
-  address += '|';
+  AppendQvodAddress(record.View(), address);
   return address;
 }
 

@@ -97,5 +97,6 @@ Text ResolveXmlReferences(std::string_view text);
 
 // "qvod://" size "|" hash "|" name "|".
 Text QvodAddress(const ResourceRecord& record);
+void AppendQvodAddress(const RecordView& record, Text& out);
 
 }  // namespace xyx

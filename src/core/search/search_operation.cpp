@@ -1,8 +1,10 @@
 #include "core/search/search_operation.h"
 
 #include "core/search/protocol.h"
+#include "core/search/reply_stream.h"
 #include "core/search/result_text.h"
 #include "core/text/encoding.h"
+#include "core/web/decode_text.h"
 #include "core/web/text_between.h"
 
 namespace xyx {
@@ -65,38 +67,55 @@ std::string FirstBytes(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request) {
+SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
+                        const SearchSink& sink) {
   const Utf8Text body = BuildSearchRequest(request.keyword);
   PageOptions options{.url = request.address.str(), .postBytes = RawView(body.view())};
   if (request.timeLimit.count() > 0) options.limits = TimeLimitsFor(request.timeLimit);
-  LocalText reply = session.AccessWebPage(options);
-  session.ReleaseResponseBody();  // decoded into `reply`; not needed twice
+
+  // A reply with a success status is read as it arrives; any other is kept whole (it is short,
+  // and within the cap) and looked at for a fault once it is in.
+  ReplyStreamReader reader(
+      [&sink](const RecordView& record) {
+        if (sink.record) sink.record(record);
+      },
+      [&sink] {
+        if (sink.reset) sink.reset();
+      });
+  std::string otherReply;
+  session.StreamWebPage(options, [&](int status, std::string_view piece) {
+    if (status >= 200 && status < 300) {
+      reader.Feed(RawView(piece));
+      if (sink.pieceRead) sink.pieceRead();
+    } else {
+      otherReply.append(piece);
+    }
+  });
 
   const HttpOutcome outcome = session.GetOutcome();
-  if (outcome != HttpOutcome::Complete) return TransferFailure(outcome, request, options, session);
+  ReplyStreamReader::End end = reader.Finish(outcome == HttpOutcome::Complete);
+  if (outcome != HttpOutcome::Complete) {
+    SearchOutcome failed = TransferFailure(outcome, request, options, session);
+    failed.rows = end.records;
+    return failed;
+  }
 
   const int status = session.GetStatus();
   const bool success = status >= 200 && status < 300;
-  if (success) {
-    if (const auto view = ResultTextView(reply.view())) {
-      // The reply's own buffer becomes the result text: a large reply is not held twice.
-      SearchOutcome found;
-      if (!view->empty()) {
-        const auto begin = static_cast<std::size_t>(view->data() - reply.view().data());
-        const std::size_t size = view->size();
-        std::string bytes = std::move(reply).str();
-        bytes.resize(begin + size);
-        bytes.erase(0, begin);
-        found.resultText = LocalText(std::move(bytes));
-      }
-      return found;
+  if (success && end.resultText) {
+    SearchOutcome found;
+    found.rows = end.records;
+    // The whole body came, but the result's end never did: the reply stopped short of it.
+    if (!end.ended) {
+      found.failure = SearchFailure::CutShort;
+      found.detail = LocalText(request.address.str() + ": the result text has no end");
+      found.address = request.address;
+      found.transfer = outcome;
+      found.status = status;
     }
-    if (auto resultText = ResultText(reply.view())) {
-      SearchOutcome found;
-      found.resultText = LocalText(std::move(*resultText));
-      return found;
-    }
+    return found;
   }
+  const LocalText reply = success ? std::move(end.reply) : DecodeText(RawView(otherReply));
   // SOAP 1.1 services send faults with status 500; a fault is a fault whatever the status.
   SearchOutcome failed;
   if (auto fault = SoapFaultString(reply.view())) {

@@ -1,9 +1,11 @@
 #pragma once
 // One search, as the window and the terminal program both run it: the request built from the
-// keyword, sent through the program's HTTP session, the reply decoded and its result text cut
-// out; or, when any of that fails, which way it failed.
+// keyword, sent through the program's HTTP session, and the reply read as it arrives, each
+// record of its result text handed over as soon as its line is in; at the end, whether it
+// succeeded or which way it failed.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -12,12 +14,14 @@
 
 namespace xyx {
 
+struct RecordView;
+
 enum class SearchFailure {
   Unreachable,      // no exchange: the name did not resolve, no connection, a broken reply
   TimedOut,         // the time limit passed first
   HttpStatus,       // the service answered with a status other than 2xx
   TooLarge,         // the reply was larger than the request object takes
-  CutShort,         // the service began its reply, then the connection ended before its end
+  CutShort,         // the service began its reply, then it ended before the result's end
   NotASearchReply,  // a reply without the result's return element
   SoapFault,        // the service answered with a SOAP fault
   Aborted,          // the request was abandoned (the window was closed)
@@ -31,8 +35,21 @@ struct SearchRequest {
   std::chrono::milliseconds timeLimit{0};
 };
 
+// What a search hands over while it runs, on the thread that runs it.
+struct SearchSink {
+  // Each record of the result text, in reply order; the views last only for the call.
+  std::function<void(const RecordView& record)> record{};
+  // Every record handed over so far is withdrawn (the reply's encoding was decided otherwise
+  // once more of it was known); they follow again from the first.
+  std::function<void()> reset{};
+  // A piece of the body has been read: a moment to pass on what it gave.
+  std::function<void()> pieceRead{};
+};
+
 struct SearchOutcome {
-  LocalText resultText{};  // the result text of a search that succeeded
+  // The records handed over (since the last reset). They stand whether or not the search
+  // failed afterwards: a reply cut short keeps what arrived.
+  std::size_t rows = 0;
   std::optional<SearchFailure> failure{};
   // What the failure concerns: the address and the transfer's reason, the status code and
   // text, or the service's fault string (at most kMaxFaultBytes of it).
@@ -50,7 +67,8 @@ struct SearchOutcome {
 // A fault string is the service's own text: it is kept to this many bytes.
 inline constexpr std::size_t kMaxFaultBytes = 4096;
 
-SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request);
+SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
+                        const SearchSink& sink = {});
 
 // A short English name of the failure, for logs.
 std::string_view SearchFailureName(SearchFailure failure);

@@ -79,6 +79,7 @@ bool HttpRequest::Open(std::string_view method, std::string_view url, bool async
   d.body.clear();
   d.serverCredentials.reset();
   d.proxyCredentials.reset();
+  d.bodySink = nullptr;
   if (!IsToken(method) || !IsHttpUrl(url) || HasControl(url)) return false;
   d.method = std::string(method);
   d.url = WireUrl(url);
@@ -315,6 +316,10 @@ bool HttpRequest::SetAutoLogonPolicy(int policy) {
 
 void HttpRequest::SetWaitHook(std::function<void()> hook) {
   impl_->waitHook = std::move(hook);
+}
+
+void HttpRequest::SetBodySink(BodySink sink) {
+  impl_->bodySink = std::move(sink);
 }
 
 void HttpRequest::SetMaxBodyBytes(std::size_t limit) {

@@ -118,6 +118,11 @@ class HttpRequest {
 
   // Called while WaitForResponse waits, so that a window can repaint.
   void SetWaitHook(std::function<void()> hook);
+  // After Open: each piece of the response body goes to `sink`, with the response's status
+  // code, as it arrives instead of being kept (ResponseBody stays empty); the body cap counts
+  // the pieces handed over.
+  using BodySink = std::function<void(int status, std::string_view piece)>;
+  void SetBodySink(BodySink sink);
   // Responses larger than this fail like any other failure.
   void SetMaxBodyBytes(std::size_t limit);
   std::size_t MaxBodyBytes() const;

@@ -102,6 +102,8 @@ struct HttpRequest::Impl {
   std::string clientCertificate;
   int autoLogonPolicy = 0;
   std::function<void()> waitHook;
+  HttpRequest::BodySink bodySink;  // the body goes here instead of responseBody
+  std::size_t bodyBytes = 0;       // handed to the sink so far
   std::size_t maxBody = kDefaultMaxBodyBytes;
 
   // The request being built or sent.
@@ -147,6 +149,7 @@ struct HttpRequest::Impl {
   }
 
   void ClearResponse() {
+    bodyBytes = 0;
     status = 0;
     statusText.clear();
     headerLines.clear();

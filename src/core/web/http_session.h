@@ -73,6 +73,9 @@ class HttpSession {
   LocalText AccessWebPage(const PageOptions& options);
   // The same request, returning the body's bytes (the options' reply and encoding are unused).
   RawBytes AccessWebPageBytes(const PageOptions& options);
+  // The same access with the body handed to `sink` piece by piece as it arrives; how it ended
+  // is GetOutcome's and GetStatus's.
+  void StreamWebPage(const PageOptions& options, HttpRequest::BodySink sink);
   // How the last request ended, and why it failed in the transfer's own words.
   HttpOutcome GetOutcome() const;
   Text GetFailureReason() const;
@@ -88,7 +91,7 @@ class HttpSession {
   void SetProcessEventsHook(std::function<void()> hook) { processEvents_ = std::move(hook); }
 
  private:
-  void PerformPageRequest(const PageOptions& options);
+  void PerformPageRequest(const PageOptions& options, HttpRequest::BodySink sink = nullptr);
   void SetDefaultProbeHeaders();
   void ProcessEvents() const {
     if (processEvents_) processEvents_();

@@ -116,6 +116,15 @@ std::size_t HttpRequest::Impl::OnBody(char* data, std::size_t size, std::size_t 
   auto* impl = static_cast<Impl*>(self);
   const std::size_t n = size * count;
   impl->lastProgress = Clock::now();
+  if (impl->bodySink) {
+    if (n > impl->maxBody - impl->bodyBytes) {
+      impl->StopInCallback(Stop::TooLarge);
+      return 0;
+    }
+    impl->bodyBytes += n;
+    impl->bodySink(static_cast<int>(impl->status), std::string_view(data, n));
+    return n;
+  }
   if (n > impl->maxBody - impl->responseBody.size()) {
     impl->StopInCallback(Stop::TooLarge);
     return 0;  // over the cap: abort the transfer

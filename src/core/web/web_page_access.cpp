@@ -99,11 +99,12 @@ void HttpSession::SetDefaultProbeHeaders() {
                    "application/x-shockwave-flash, application/x-silverlight, */*");
 }
 
-void HttpSession::PerformPageRequest(const PageOptions& r) {
+void HttpSession::PerformPageRequest(const PageOptions& r, HttpRequest::BodySink sink) {
   const bool post = !r.postText.empty() || !r.postBytes.empty();
   const Text trimmed = TrimUrl(r.url);
   Text opened = trimmed;
   Open(post ? "POST" : "GET", opened, !r.synchronous);
+  if (sink && request_) request_->SetBodySink(std::move(sink));
 
   SetRequestHeader("Referer", r.referer.empty() ? std::string_view(trimmed) : r.referer);
   SetRequestHeader("Content-Type", r.contentType.empty() ? kDefaultContentType : r.contentType);
@@ -153,6 +154,10 @@ LocalText HttpSession::AccessWebPage(const PageOptions& options) {
       break;
   }
   return DecodeText(RawView(request_->ResponseBodyView()), options.encoding);
+}
+
+void HttpSession::StreamWebPage(const PageOptions& options, HttpRequest::BodySink sink) {
+  PerformPageRequest(options, std::move(sink));
 }
 
 RawBytes HttpSession::AccessWebPageBytes(const PageOptions& options) {

@@ -55,9 +55,10 @@ QString MainWindow::SearchHint() {
   return QStringLiteral("这里输入电影或演员名称");
 }
 
-// The hint is shown exactly while the box's font is italic; nothing else records it.
+// The hint shows in italics; whether it shows is the window's own flag.
 void MainWindow::ShowSearchHint() {
   if (!searchEdit_->text().isEmpty()) return;
+  hintShown_ = true;
   QFont font = searchEdit_->font();
   font.setItalic(true);
   searchEdit_->setFont(font);
@@ -66,7 +67,8 @@ void MainWindow::ShowSearchHint() {
 }
 
 void MainWindow::HideSearchHint() {
-  if (!searchEdit_->font().italic()) return;
+  if (!hintShown_) return;
+  hintShown_ = false;
   QFont font = searchEdit_->font();
   font.setItalic(false);
   searchEdit_->setFont(font);

@@ -27,6 +27,7 @@
 #include "gui/results/result_list_controller.h"
 #include "gui/results/result_list_model.h"
 #include "gui/results/result_list_view.h"
+#include "gui/results/result_title.h"
 #include "gui/search/search_controller.h"
 #include "gui/search/search_history_controller.h"
 
@@ -116,6 +117,9 @@ MainWindow::MainWindow(HttpSession& session, PlayerLocator& locator, QWidget* pa
 }
 
 MainWindow::~MainWindow() {
+  // A running search ends, and its thread with it, while everything it fills is still here.
+  delete search_;
+  search_ = nullptr;
   // Tearing the window down moves the focus and empties the list; none of that may reach a
   // handler of a window that is half destroyed.
   for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
@@ -185,7 +189,8 @@ void MainWindow::CreateStatusBar() {
   statusBar_->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
   // The one part is the bar's own message line: it is centred in the full 20 pixels, where a
   // label inside the bar's layout would lose the lower edge of the CJK glyphs.
-  statusBar_->showMessage(QStringLiteral("右击搜索按钮，可在结果内定位"));
+  statusText_ = QStringLiteral("右击搜索按钮，可在结果内定位");
+  statusBar_->showMessage(statusText_);
 }
 
 void MainWindow::CreateSearchRow() {
@@ -274,14 +279,16 @@ void MainWindow::DescribeControls() {
 }
 
 void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {
-  search_ = new SearchController(session, *resultModel_, *searchButton_, *searchEdit_, *this, *this,
-                                 ServiceAddress(ServiceHostFromEnvironment()), this);
+  resultTitle_ = std::make_unique<ResultTitle>(*resultModel_);
+  search_ =
+      new SearchController(session, *resultModel_, *resultTitle_, *searchButton_, *searchEdit_,
+                           *this, ServiceAddress(ServiceHostFromEnvironment()), this);
   results_ = new ResultListController(*resultModel_, *resultList_, *searchEdit_, *this,
                                       *playerDialog_, *exportDialog_, locator, launcher_, this);
   banner_ = new Banner(*makerLogo_, *playerPicture_, *productPicture_, *bannerTimer_, this);
   history_ = new SearchHistoryController(*searchEdit_,
                                          SearchHistory(RegistryStore::ForCurrentUser()), this);
-  filter_ = new ResultFilter(*resultModel_, *filterBar_, this);
+  filter_ = new ResultFilter(*resultModel_, *filterBar_, *resultTitle_, this);
 }
 
 // The event table: every control's event and the handler it runs.
@@ -325,14 +332,13 @@ void MainWindow::BindEvents() {
           &ResultListController::ListRightClicked);
   connect(resultList_, &ResultListView::menuRequested, results_,
           &ResultListController::ShowRowMenu);
-  connect(search_, &SearchController::searchStarted, history_, &SearchHistoryController::Remember);
+  connect(search_, &SearchController::searchStarted, this, &MainWindow::KeywordSearched);
   connect(searchEdit_, &SearchEdit::clearHistoryRequested, history_,
           &SearchHistoryController::Clear);
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, filter_, &ResultFilter::Open);
   // A new search lists all it finds: the filter goes before the list is emptied.
   connect(search_, &SearchController::searchStarting, filterBar_, &FilterBar::Close);
-  connect(search_, &SearchController::searchFinished, filter_, &ResultFilter::SearchFinished);
   connect(filterBar_, &FilterBar::opened, this, &MainWindow::LayoutMainWindow);
   connect(filterBar_, &FilterBar::closed, this, &MainWindow::LayoutMainWindow);
 
@@ -344,7 +350,27 @@ QString MainWindow::StatusText() const {
 }
 
 void MainWindow::SetStatusText(const QString& text) {
+  statusText_ = text;
   statusBar_->showMessage(text);
+}
+
+void MainWindow::ShowTemporary(const QString& text) {
+  statusBar_->showMessage(text);
+}
+
+void MainWindow::ClearTemporary() {
+  statusBar_->showMessage(statusText_);
+}
+
+void MainWindow::KeywordSearched(const QString& keyword) {
+  // The hint goes out as the keyword when the box shows it, but it is nobody's keyword.
+  if (!hintShown_) history_->Remember(keyword);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // A search still running ends now; the window closes without waiting for it.
+  search_->WindowClosing();
+  QWidget::closeEvent(event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "gui/platform/program_launcher.h"
 #include "gui/platform/status_line.h"
@@ -28,6 +29,7 @@ class PlayerLocator;
 class ResultListController;
 class ResultListModel;
 class ResultListView;
+class ResultTitle;
 class SearchButton;
 class SearchController;
 class SearchEdit;
@@ -48,11 +50,14 @@ class MainWindow final : public QWidget, public StatusLine {
   // The grey text the empty search box shows.
   static QString SearchHint();
   void OpenMakerHomePage();
+  void KeywordSearched(const QString& keyword);
   void OpenProductHomePage();
 
   // The status bar's one part.
   QString StatusText() const override;
   void SetStatusText(const QString& text) override;
+  void ShowTemporary(const QString& text) override;
+  void ClearTemporary() override;
 
   // The parts.
   SearchController* searchController() const { return search_; }
@@ -69,6 +74,7 @@ class MainWindow final : public QWidget, public StatusLine {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateBanner();
@@ -102,6 +108,7 @@ class MainWindow final : public QWidget, public StatusLine {
 
   // The parts.
   ResultListModel* resultModel_ = nullptr;
+  std::unique_ptr<ResultTitle> resultTitle_;
   SearchController* search_ = nullptr;
   ResultListController* results_ = nullptr;
   Banner* banner_ = nullptr;
@@ -111,6 +118,8 @@ class MainWindow final : public QWidget, public StatusLine {
 
   bool shownBefore_ = false;
   bool activatedBefore_ = false;
+  bool hintShown_ = false;  // the search box shows the hint, not the user's text
+  QString statusText_;      // the status line's staying text
 };
 
 }  // namespace xyx

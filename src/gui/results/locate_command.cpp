@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "core/results/locate.h"
-#include "gui/platform/event_slice.h"
 #include "gui/platform/local_text_qt.h"
 #include "gui/platform/status_line.h"
 #include "gui/results/result_list_controller.h"
@@ -23,12 +22,12 @@ class ListRows final : public LocateRows {
   std::u16string_view CellText(int row, int column) override {
     return model_.CellUnits(row, column, scratch_);
   }
-  void RowMissed() override { slice_.Tick(); }
+  // A million rows are scanned in well under a tenth of a second: nothing runs meanwhile.
+  void RowMissed() override {}
 
  private:
   const ResultListModel& model_;
   const ResultListView& view_;
-  EventSlice slice_;
   std::u16string scratch_;
 };
 

@@ -5,15 +5,17 @@
 #include "gui/platform/logging.h"
 #include "gui/results/filter_bar.h"
 #include "gui/results/result_list_model.h"
+#include "gui/results/result_title.h"
 
 namespace xyx {
 
-ResultFilter::ResultFilter(ResultListModel& model, FilterBar& bar, QObject* parent)
-    : QObject(parent), model_(model), bar_(bar) {
+ResultFilter::ResultFilter(ResultListModel& model, FilterBar& bar, ResultTitle& title,
+                           QObject* parent)
+    : QObject(parent), model_(model), bar_(bar), title_(title) {
   connect(&bar_, &FilterBar::filterChanged, this, &ResultFilter::Apply);
   connect(&bar_, &FilterBar::closed, this, &ResultFilter::Close);
   // The counts follow rows that come and go while the filter is on.
-  connect(&model_, &QAbstractItemModel::rowsInserted, this, [this] {
+  connect(&model_, &ResultListModel::recordsCommitted, this, [this] {
     if (active_) ShowCounts();
   });
 }
@@ -31,10 +33,7 @@ void ResultFilter::Apply() {
     Close();
     return;
   }
-  if (!active_) {
-    active_ = true;
-    titleBefore_ = model_.ColumnTitle(ResultListModel::Name);
-  }
+  active_ = true;
   model_.SetFilter(std::move(filter));
   ShowCounts();
 }
@@ -43,19 +42,11 @@ void ResultFilter::Close() {
   if (!active_) return;
   active_ = false;
   model_.SetFilter(std::nullopt);
-  model_.SetColumnTitle(ResultListModel::Name, titleBefore_);
-}
-
-void ResultFilter::SearchFinished() {
-  if (!active_) return;
-  titleBefore_ = model_.ColumnTitle(ResultListModel::Name);
-  ShowCounts();
+  title_.FilterOff();
 }
 
 void ResultFilter::ShowCounts() {
-  model_.SetColumnTitle(
-      ResultListModel::Name,
-      QStringLiteral("资源 >> 显示 %1 / 共 %2 条").arg(model_.rowCount()).arg(model_.TotalRows()));
+  title_.FilterCounts(model_.rowCount(), model_.TotalRows());
 }
 
 }  // namespace xyx

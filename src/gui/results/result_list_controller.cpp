@@ -24,7 +24,13 @@ ResultListController::ResultListController(ResultListModel& model, ResultListVie
       playerDialog_(playerDialog),
       exportDialog_(exportDialog),
       locator_(locator),
-      launcher_(launcher) {}
+      launcher_(launcher) {
+  connect(&progressTimer_, &QTimer::timeout, this, &ResultListController::ShowExportProgress);
+}
+
+ResultListController::~ResultListController() {
+  if (exportThread_.joinable()) exportThread_.join();
+}
 
 void ResultListController::ColumnHeaderClicked(int column) {
   model_.sort(column, sortAscendingNext_ == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);

@@ -5,9 +5,14 @@
 // is given the model, the view, the search box (for the locate pattern), the status line, the
 // two file dialogs, the player locator and the program launcher.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
+#include <QTimer>
+#include <atomic>
+#include <string>
+#include <thread>
 
 #include "core/text/typed_text.h"
 
@@ -30,6 +35,8 @@ class ResultListController final : public QObject {
                        StatusLine& status, CommonFileDialog& playerDialog,
                        CommonFileDialog& exportDialog, PlayerLocator& locator,
                        ProgramLauncher& launcher, QObject* parent = nullptr);
+  // Waits for an export still being written.
+  ~ResultListController() override;
 
   // The click on a column header: sorts by that column in the direction of
   // sortAscendingNext(), which flips on every click, sorted or not.
@@ -47,8 +54,10 @@ class ResultListController final : public QObject {
   // Lets the user pick the player program; the choice is stored for later runs.
   void ChoosePlayer();
   // Saves every row's address, in the order shown, to a file the user picks. The file is
-  // replaced only once the whole list is written.
+  // written on a thread of its own, and replaced only once the whole list is written; one
+  // export at a time.
   void ExportAddressList();
+  bool exporting() const { return exporting_; }
   // Makes the next row whose name or actor matches the search box's text (a wildcard pattern)
   // current, wrapping round at the end; otherwise says that nothing was found.
   void LocateInResults();
@@ -75,7 +84,15 @@ class ResultListController final : public QObject {
   CommonFileDialog& exportDialog_;
   PlayerLocator& locator_;
   ProgramLauncher& launcher_;
+  void ShowExportProgress();
+  void ExportEnded(bool written, const std::string& error);
+
   int sortAscendingNext_ = 0;
+  bool exporting_ = false;
+  std::thread exportThread_;
+  std::atomic<std::size_t> exportDone_{0};  // percent written
+  QElapsedTimer exportClock_;
+  QTimer progressTimer_;
   // The row whose address the status line was last given; it follows the row through a sort
   // and is gone with the rows.
   QPersistentModelIndex hintedRow_;

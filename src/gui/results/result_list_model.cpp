@@ -59,7 +59,8 @@ int ResultListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : ColumnCount;
 }
 
-std::u16string_view ResultListModel::Slot(const StoredRow& row, int slot) const {
+std::u16string_view ResultListModel::Slot(const StoredRow& row, int slot,
+                                          std::u16string_view store) {
   std::size_t at = row.start;
   std::size_t units = 0;
   for (int s = 0; s <= slot; ++s) {
@@ -73,17 +74,18 @@ std::u16string_view ResultListModel::Slot(const StoredRow& row, int slot) const 
       units = length;
     }
   }
-  return std::u16string_view(store_).substr(at, units);
+  return store.substr(at, units);
 }
 
-void ResultListModel::AppendSlotText(const StoredRow& row, int slot, std::u16string& out) const {
+void ResultListModel::AppendSlotText(const StoredRow& row, int slot, std::u16string_view store,
+                                     std::u16string& out) {
   const std::uint32_t length = row.lengths[static_cast<std::size_t>(slot)];
   if (length == kValueDigits) {
     char buffer[24];
     for (const char c : Digits(row.value, buffer)) out.push_back(static_cast<char16_t>(c));
     return;
   }
-  const std::u16string_view units = Slot(row, slot);
+  const std::u16string_view units = Slot(row, slot, store);
   if (!(length & kPacked)) {
     out.append(units);
     return;
@@ -95,18 +97,19 @@ void ResultListModel::AppendSlotText(const StoredRow& row, int slot, std::u16str
   }
 }
 
-void ResultListModel::AppendAddress(const StoredRow& row, std::u16string& out) const {
+void ResultListModel::AppendAddress(const StoredRow& row, std::u16string_view store,
+                                    std::u16string& out) {
   if (!row.record) {
-    out.append(Slot(row, kThirdSlot));
+    out.append(Slot(row, kThirdSlot, store));
     return;
   }
   // "qvod://" size "|" hash "|" name "|", the fields as they came.
   out.append(u"qvod://");
-  AppendSlotText(row, kFourthSlot, out);
+  AppendSlotText(row, kFourthSlot, store, out);
   out.push_back(u'|');
-  AppendSlotText(row, kThirdSlot, out);
+  AppendSlotText(row, kThirdSlot, store, out);
   out.push_back(u'|');
-  out.append(Slot(row, kNameSlot));
+  out.append(Slot(row, kNameSlot, store));
   out.push_back(u'|');
 }
 
@@ -119,21 +122,21 @@ std::u16string_view ResultListModel::Units(const StoredRow& stored, int column,
                                            std::u16string& scratch) const {
   switch (column) {
     case Name:
-      return Slot(stored, kNameSlot);
+      return Slot(stored, kNameSlot, store_);
     case Actor:
-      return Slot(stored, kActorSlot);
+      return Slot(stored, kActorSlot, store_);
     case Size:
       scratch.clear();
       if (stored.record) {
         for (const char c : SizeText(static_cast<double>(stored.value)))
           scratch.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
       } else {
-        scratch.append(Slot(stored, kFourthSlot));
+        scratch.append(Slot(stored, kFourthSlot, store_));
       }
       return scratch;
     default:
       scratch.clear();
-      AppendAddress(stored, scratch);
+      AppendAddress(stored, store_, scratch);
       return scratch;
   }
 }
@@ -219,7 +222,7 @@ void ResultListModel::AppendRows(const std::vector<ResultRow>& rows) {
   CommitRecords();
 }
 
-std::uint32_t ResultListModel::StoreLocal(std::string_view local) {
+std::uint32_t ResultListModel::StoreLocal(std::string_view local, std::u16string& store) {
   bool ascii = true;
   for (const char c : local) {
     if (static_cast<unsigned char>(c) >= 0x80) {
@@ -232,7 +235,7 @@ std::uint32_t ResultListModel::StoreLocal(std::string_view local) {
     AppendGb18030AsUtf16(local, decoded);
     for (const char16_t u : decoded) {
       if (u > 0xFF) {
-        store_.append(decoded);
+        store.append(decoded);
         return static_cast<std::uint32_t>(decoded.size());
       }
     }
@@ -243,7 +246,7 @@ std::uint32_t ResultListModel::StoreLocal(std::string_view local) {
   };
   for (std::size_t i = 0; i < count; i += 2) {
     const char16_t high = i + 1 < count ? byteAt(i + 1) : 0;
-    store_.push_back(static_cast<char16_t>(byteAt(i) | (high << 8)));
+    store.push_back(static_cast<char16_t>(byteAt(i) | (high << 8)));
   }
   return static_cast<std::uint32_t>(count) | kPacked;
 }
@@ -252,28 +255,58 @@ void ResultListModel::AddRecord(const ResourceRecord& record) {
   AddRecord(record.View());
 }
 
-void ResultListModel::AddRecord(const RecordView& record) {
+bool ResultListModel::StoreRecord(const RecordView& record, std::u16string& store, StoredRow& row) {
   // Offsets are 32 bits; a reply within the body cap fills only a part of that.
-  if (store_.size() + 2 * (record.name.size() + record.actor.size() + record.hash.size() +
-                           record.size.size()) >=
+  if (store.size() + 2 * (record.name.size() + record.actor.size() + record.hash.size() +
+                          record.size.size()) >=
       kPacked) {
-    return;
+    return false;
   }
-  StoredRow row;
+  row = StoredRow{};
   row.value = record.SizeValue();
-  row.start = static_cast<std::uint32_t>(store_.size());
+  row.start = static_cast<std::uint32_t>(store.size());
   row.record = true;
-  std::size_t before = store_.size();
-  AppendGb18030AsUtf16(record.name, store_);
-  row.lengths[kNameSlot] = static_cast<std::uint32_t>(store_.size() - before);
-  before = store_.size();
-  AppendGb18030AsUtf16(record.actor, store_);
-  row.lengths[kActorSlot] = static_cast<std::uint32_t>(store_.size() - before);
-  row.lengths[kThirdSlot] = StoreLocal(record.hash);
+  std::size_t before = store.size();
+  AppendGb18030AsUtf16(record.name, store);
+  row.lengths[kNameSlot] = static_cast<std::uint32_t>(store.size() - before);
+  before = store.size();
+  AppendGb18030AsUtf16(record.actor, store);
+  row.lengths[kActorSlot] = static_cast<std::uint32_t>(store.size() - before);
+  row.lengths[kThirdSlot] = StoreLocal(record.hash, store);
   char buffer[24];
   row.lengths[kFourthSlot] =
-      record.size == Digits(row.value, buffer) ? kValueDigits : StoreLocal(record.size);
-  pending_.push_back(row);
+      record.size == Digits(row.value, buffer) ? kValueDigits : StoreLocal(record.size, store);
+  return true;
+}
+
+void ResultListModel::AddRecord(const RecordView& record) {
+  StoredRow row;
+  if (StoreRecord(record, store_, row)) pending_.push_back(row);
+}
+
+void ResultListModel::RecordBatch::Add(const RecordView& record) {
+  StoredRow row;
+  if (StoreRecord(record, store_, row)) rows_.push_back(row);
+}
+
+void ResultListModel::RecordBatch::Append(RecordBatch&& later) {
+  if (rows_.empty()) {
+    *this = std::move(later);
+    return;
+  }
+  const auto offset = static_cast<std::uint32_t>(store_.size());
+  if (store_.size() + later.store_.size() >= kPacked) return;
+  store_.append(later.store_);
+  for (StoredRow& row : later.rows_) row.start += offset;
+  rows_.insert(rows_.end(), later.rows_.begin(), later.rows_.end());
+}
+
+void ResultListModel::AddBatch(RecordBatch&& batch) {
+  if (batch.rows_.empty() || store_.size() + batch.store_.size() >= kPacked) return;
+  const auto offset = static_cast<std::uint32_t>(store_.size());
+  store_.append(batch.store_);
+  for (StoredRow& row : batch.rows_) row.start += offset;
+  pending_.insert(pending_.end(), batch.rows_.begin(), batch.rows_.end());
 }
 
 void ResultListModel::CommitRecords() {
@@ -294,6 +327,7 @@ void ResultListModel::CommitRecords() {
   }
   if (shown > 0) endInsertRows();
   pending_.clear();
+  emit recordsCommitted();
 }
 
 bool ResultListModel::Passes(const StoredRow& row) {
@@ -317,6 +351,18 @@ void ResultListModel::SetFilter(std::optional<RowFilter> filter) {
   CollectShown();
   if (!filter_) std::vector<std::uint32_t>().swap(shown_);
   endResetModel();
+}
+
+ResultListModel::AddressList ResultListModel::Addresses() const {
+  AddressList list;
+  list.store_ = store_;
+  list.rows_.reserve(static_cast<std::size_t>(rowCount()));
+  for (int row = 0; row < rowCount(); ++row) list.rows_.push_back(At(row));
+  return list;
+}
+
+void ResultListModel::AddressList::Append(std::size_t row, std::u16string& out) const {
+  if (row < rows_.size()) AppendAddress(rows_[row], store_, out);
 }
 
 void ResultListModel::Reserve(std::size_t rows, std::size_t textUnits) {

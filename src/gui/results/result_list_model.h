@@ -36,6 +36,22 @@ class ResultListModel final : public QAbstractTableModel {
   Q_OBJECT
   Q_DISABLE_COPY_MOVE(ResultListModel)
 
+ private:
+  // A row: its texts lie one after another in the store from `start`. A record row holds name,
+  // actor, hash and the size field as it came (none when it reads exactly as the value's
+  // digits); a row of texts holds name, actor, address and size text. Text of bytes below 256
+  // (hashes, sizes) is packed two bytes to a unit.
+  struct StoredRow {
+    std::int64_t value = 0;
+    std::uint32_t start = 0;
+    std::array<std::uint32_t, 4> lengths{};  // in characters; kPacked marks packed bytes
+    std::int16_t image = 0;
+    bool record = false;
+    bool hidden = false;  // left out by the filter
+  };
+  static constexpr std::uint32_t kPacked = 0x80000000u;
+  static constexpr std::uint32_t kValueDigits = 0xFFFFFFFFu;  // a size field of the value's digits
+
  public:
   enum Column : int { Name, Size, Actor, Address, ColumnCount };
   // The row's size in bytes, as a 64-bit integer.
@@ -71,6 +87,39 @@ class ResultListModel final : public QAbstractTableModel {
   std::size_t PendingRecords() const { return pending_.size(); }
   void CommitRecords();
 
+  // Rows of records made ready away from the window's thread: their texts converted and packed
+  // as the list keeps them, so that appending a batch is a copy.
+  class RecordBatch {
+   public:
+    void Add(const RecordView& record);
+    // Takes `later`'s rows after these.
+    void Append(RecordBatch&& later);
+    bool empty() const { return rows_.empty(); }
+    std::size_t size() const { return rows_.size(); }
+
+   private:
+    friend class ResultListModel;
+    std::u16string store_;
+    std::vector<StoredRow> rows_;
+  };
+  // The batch's rows wait, unseen, like added records, until CommitRecords.
+  void AddBatch(RecordBatch&& batch);
+
+  // The addresses of the rows shown, in the order shown, as they stand now: a copy that may be
+  // read on another thread while the list goes on changing.
+  class AddressList {
+   public:
+    std::size_t size() const { return rows_.size(); }
+    // Appends row `row`'s address.
+    void Append(std::size_t row, std::u16string& out) const;
+
+   private:
+    friend class ResultListModel;
+    std::u16string store_;
+    std::vector<StoredRow> rows_;
+  };
+  AddressList Addresses() const;
+
   void Clear();
 
   // Shows only the rows that `filter` lets through, or every row without one; the views see
@@ -102,22 +151,11 @@ class ResultListModel final : public QAbstractTableModel {
   QString ColumnTitle(int column) const;
   void SetColumnTitle(int column, const QString& title);
 
- private:
-  // A row: its texts lie one after another in the store from `start`. A record row holds name,
-  // actor, hash and the size field as it came (none when it reads exactly as the value's
-  // digits); a row of texts holds name, actor, address and size text. Text of bytes below 256
-  // (hashes, sizes) is packed two bytes to a unit.
-  struct StoredRow {
-    std::int64_t value = 0;
-    std::uint32_t start = 0;
-    std::array<std::uint32_t, 4> lengths{};  // in characters; kPacked marks packed bytes
-    std::int16_t image = 0;
-    bool record = false;
-    bool hidden = false;  // left out by the filter
-  };
-  static constexpr std::uint32_t kPacked = 0x80000000u;
-  static constexpr std::uint32_t kValueDigits = 0xFFFFFFFFu;  // a size field of the value's digits
+ signals:
+  // Rows that waited have joined the list, whether or not a filter shows any of them.
+  void recordsCommitted();
 
+ private:
   bool ValidCell(int row, int column) const;
   // A shown row.
   const StoredRow& At(int row) const;
@@ -126,15 +164,18 @@ class ResultListModel final : public QAbstractTableModel {
   bool Passes(const StoredRow& row);
   // The rows shown, after the filter or the order changed.
   void CollectShown();
-  // Offset and length (in units) of a row's text `slot`.
-  std::u16string_view Slot(const StoredRow& row, int slot) const;
-  void AppendSlotText(const StoredRow& row, int slot, std::u16string& out) const;
-  void AppendAddress(const StoredRow& row, std::u16string& out) const;
+  // A row's text `slot` in `store`.
+  static std::u16string_view Slot(const StoredRow& row, int slot, std::u16string_view store);
+  static void AppendSlotText(const StoredRow& row, int slot, std::u16string_view store,
+                             std::u16string& out);
+  static void AppendAddress(const StoredRow& row, std::u16string_view store, std::u16string& out);
   // Stores a row of texts; false when the store is full.
   bool StoreTexts(const std::array<QString, 4>& texts, int image, std::int64_t value,
                   StoredRow& out);
-  // Appends local text to the store, packed when every character is below 256; its length.
-  std::uint32_t StoreLocal(std::string_view local);
+  // Appends local text to `store`, packed when every character is below 256; its length.
+  static std::uint32_t StoreLocal(std::string_view local, std::u16string& store);
+  // A record's row, its texts appended to `store`; false when the store would be full.
+  static bool StoreRecord(const RecordView& record, std::u16string& store, StoredRow& out);
   SortKeys BuildKeys(int column, SortKeyKind kind) const;
   void Reorder(const std::vector<std::size_t>& order);
 

@@ -1,84 +1,80 @@
 #pragma once
 // The search: the search button's click starts a search for the search box's text, or asks the
-// running one to stop. The controller owns the stop flag and the button's captions, runs the
-// core's search operation and fills the result list in time slices.
+// running one to stop. The controller owns the button's captions and the search handler, lists
+// the rows as they arrive and says at the end what was found or why the search failed.
 
 #include <QObject>
 #include <QString>
-#include <atomic>
-#include <string_view>
+#include <QTimer>
 
+#include "core/search/search_job.h"
 #include "core/search/search_operation.h"
 #include "core/text/typed_text.h"
 
 class QAbstractButton;
 class QLineEdit;
-class QWidget;
 
 namespace xyx {
 
-class EventSlice;
 class HttpSession;
 class ResultListModel;
+class ResultTitle;
+class SearchHandler;
 class StatusLine;
 
 class SearchController final : public QObject {
   Q_OBJECT
 
  public:
-  // Captions of the search button, which double as the search's state.
+  // Captions of the search button.
   static const QString kIdleCaption;       // "搜  索 >>"
   static const QString kSearchingCaption;  // "停止搜索"
   static const QString kStoppingCaption;   // "停止中.."
 
-  // `window` is the window whose closing ends a running search; `status` says why a search
-  // failed.
-  SearchController(HttpSession& session, ResultListModel& model, QAbstractButton& button,
-                   QLineEdit& searchBox, QWidget& window, StatusLine& status,
+  // `status` says why a search failed.
+  SearchController(HttpSession& session, ResultListModel& model, ResultTitle& title,
+                   QAbstractButton& button, QLineEdit& searchBox, StatusLine& status,
                    LocalText serviceAddress, QObject* parent = nullptr);
+  ~SearchController() override;
 
   // The click on the search button.
   void SearchButtonClicked();
+  // The window is closing: a running search ends without another word.
+  void WindowClosing();
 
+  SearchState state() const;
   const LocalText& serviceAddress() const { return serviceAddress_; }
   void SetServiceAddress(LocalText address) { serviceAddress_ = std::move(address); }
-  bool stopRequested() const { return stopRequested_; }
 
  signals:
   // A click is about to start a search: the list is about to be emptied.
   void searchStarting();
   // A search for `keyword` (the box's text as it stood) has started.
   void searchStarted(const QString& keyword);
-  // A search ended with `rows` rows listed (also after a stop).
+  // A search ended with `rows` rows listed (also after a stop or a failure that kept rows).
   void searchFinished(int rows);
-  // A search failed; the list shows no rows. Not emitted when the window was closed.
+  // A search failed; the rows that arrived before stay listed.
   void searchFailed(xyx::SearchFailure failure, const QString& detail);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  // Runs the request while the window goes on painting and answering; user input waits.
-  // `records` is set to the number of rows the result text holds.
-  SearchOutcome RequestResults(const LocalText& keyword, std::size_t& records);
-  void FillResultList(std::string_view resultText, std::size_t records, EventSlice& slice);
+  void RowsArrived();
+  void RowsWithdrawn();
+  void SearchEnded(const SearchOutcome& outcome);
+  // Shows the rows waiting in the model; the view is told of them in batches that grow with
+  // the list, so that the work it does for each adds up to a few times the rows.
+  void ShowWaitingRows(bool all);
   void LogFailure(const SearchOutcome& outcome) const;
 
-  HttpSession& session_;
   ResultListModel& model_;
+  ResultTitle& title_;
   QAbstractButton& button_;
   QLineEdit& searchBox_;
-  QWidget& window_;
   StatusLine& status_;
   LocalText serviceAddress_;
-  // The failure shown in the status line and the text it replaced, put back once a search
-  // succeeds if nothing else has been shown since.
-  QString failureShown_;
-  QString beforeFailure_;
-  bool stopRequested_ = false;
-  bool windowClosed_ = false;
-  // Set on the window's thread, read by the request's: the request is to end now.
-  std::atomic<bool> abandonRequest_{false};
+  SearchHandler* handler_;
+  // Rows waiting in the model are shown within this long of their arrival.
+  QTimer showTimer_;
+  bool windowClosing_ = false;
 };
 
 }  // namespace xyx

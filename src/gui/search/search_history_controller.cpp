@@ -35,8 +35,7 @@ void SearchHistoryController::Offer() {
 }
 
 void SearchHistoryController::Remember(const QString& keyword) {
-  // The box shows its hint exactly while its font is italic: the hint is nobody's keyword.
-  if (!history_.Enabled() || box_.font().italic() || keyword.trimmed().isEmpty()) return;
+  if (!history_.Enabled() || keyword.trimmed().isEmpty()) return;
   if (!history_.Add(ToLocal(keyword))) {
     qCWarning(lcSettings) << "the search history could not be stored; it holds for this run";
   }

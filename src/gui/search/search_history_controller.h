@@ -21,6 +21,7 @@ class SearchHistoryController final : public QObject {
   SearchHistoryController(QLineEdit& box, SearchHistory history, QObject* parent = nullptr);
 
   // A search for `keyword` has started.
+  // A keyword the user searched for (never the box's hint).
   void Remember(const QString& keyword);
   void Clear();
 

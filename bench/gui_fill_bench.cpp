@@ -1,13 +1,17 @@
 // Filling the result list: searches whose replies hold 100,000 and then 1,000,000 lines, from
 // the click to the final column title, with the window shown (run under Xvfb). For each: the
 // cost per row, the longest gap between two passes of the event loop from the click to the
-// title, and the process's resident memory at the title. The replies come from a server in a
-// child process, so that only the window's memory is counted. Then, for comparison, the naive
-// way: one row per event-loop pass with a repaint after each.
+// title, and the process's resident memory at the title. Then a reply that pauses after 100
+// rows (how soon they show) and a million rows sent at 10 MB/s (the first row after the click,
+// the last after the last byte). The replies come from a server in a child process, so that
+// only the window's memory is counted. Then, for comparison, the naive way: one row per
+// event-loop pass with a repaint after each.
 //   xvfb-run -a build/release/bench/bench_gui_fill [small] [large] [naive-rows]
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +24,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -53,33 +59,123 @@ std::string Reply(int lines) {
   return body + "</return></NS1:searchResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
-// Serves, in a child process, a reply of as many lines as the keyword says, made before the
-// server answers so that making it is not timed. Returns the port.
-int StartServer(pid_t& child, std::vector<int> sizes) {
+std::int64_t MonotonicNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The request's keyword, once its head and body are in.
+std::string ReadKeyword(int fd) {
+  std::string data;
+  char buffer[4096];
+  for (;;) {
+    const std::size_t end = data.find("\r\n\r\n");
+    if (end != std::string::npos) {
+      const std::size_t length = data.find("Content-Length: ");
+      const std::size_t want = end + 4 + (length < end ? std::stoul(data.substr(length + 16)) : 0);
+      if (data.size() >= want) break;
+    }
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return {};
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  const std::size_t at = data.find("<SKeyWord xsi:type=\"xsd:string\">");
+  const std::size_t to = data.find("</SKeyWord>");
+  return at == std::string::npos || to == std::string::npos ? std::string()
+                                                            : data.substr(at + 32, to - at - 32);
+}
+
+// Answers one search by its keyword: "N" a reply of N lines at once; "-1" a short reply after
+// 1.5 s (a request in flight); "pN" the head and first 100 of N lines, then the rest after a
+// second; "tN" N lines at 10 MB/s, writing the time of the last byte to `report`.
+void Answer(int fd, const std::map<int, std::string>& replies, int report) {
+  const std::string keyword = ReadKeyword(fd);
+  const char mode = keyword.empty() ? '0' : keyword[0];
+  const int lines = std::atoi(keyword.c_str() + (mode == 'p' || mode == 't' ? 1 : 0));
+  if (lines < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto made = replies.find(lines);
+  const std::string body = made == replies.end() ? Reply(std::max(lines, 0)) : made->second;
+  const std::string head =
+      "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
+      "Content-Length: " +
+      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+  const std::string_view all(body);
+  if (mode == 'p') {
+    std::size_t first = all.find("<return");
+    for (int line = 0; line < 100 && first != std::string_view::npos; ++line) {
+      first = all.find('\n', first + 1);
+    }
+    first = first == std::string_view::npos ? all.size() : first + 1;
+    if (!WriteAll(fd, head) || !WriteAll(fd, all.substr(0, first))) return;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    WriteAll(fd, all.substr(first));
+  } else if (mode == 't') {
+    // 64 KiB every 6.55 ms: 10 MB/s.
+    constexpr std::size_t kChunk = 65536;
+    constexpr double kBytesPerNs = 10e6 / 1e9;
+    if (!WriteAll(fd, head)) return;
+    const std::int64_t start = MonotonicNs();
+    for (std::size_t sent = 0; sent < all.size(); sent += kChunk) {
+      const auto due = start + static_cast<std::int64_t>(static_cast<double>(sent) / kBytesPerNs);
+      const std::int64_t now = MonotonicNs();
+      if (due > now) std::this_thread::sleep_for(std::chrono::nanoseconds(due - now));
+      if (!WriteAll(fd, all.substr(sent, kChunk))) return;
+    }
+    const std::int64_t last = MonotonicNs();
+    if (::write(report, &last, sizeof last) != sizeof last) return;
+  } else {
+    if (!WriteAll(fd, head)) return;
+    WriteAll(fd, all);
+  }
+}
+
+// Serves, in a child process, the replies of Answer, the large ones made before the server
+// answers so that making them is not timed. Returns the port; `report` gets the read end of
+// the pipe of last-byte times.
+int StartServer(pid_t& child, std::vector<int> sizes, int& report) {
   int ports[2];
-  if (::pipe(ports) != 0) return 0;
+  int times[2];
+  if (::pipe(ports) != 0 || ::pipe(times) != 0) return 0;
   child = ::fork();
   if (child == 0) {
     ::close(ports[0]);
+    ::close(times[0]);
     std::map<int, std::string> replies;
     for (const int lines : sizes) replies[lines] = Reply(lines);
-    httplib::Server server;
-    server.Post(std::string(xyx::kServicePath), [&replies](const httplib::Request& req,
-                                                           httplib::Response& res) {
-      const std::size_t at = req.body.find("<SKeyWord xsi:type=\"xsd:string\">");
-      const int lines = at == std::string::npos ? 0 : std::atoi(req.body.c_str() + at + 32);
-      // A keyword of "-1" is answered after a pause: a request in flight.
-      if (lines < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      const auto reply = replies.find(lines);
-      res.set_content(reply == replies.end() ? Reply(lines) : reply->second,
-                      "text/xml; charset=utf-8");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener, 16) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+      ::_exit(1);
+    }
+    const int port = ntohs(addr.sin_port);
     if (::write(ports[1], &port, sizeof port) != sizeof port) ::_exit(1);
-    server.listen_after_bind();
-    ::_exit(0);
+    for (;;) {
+      const int fd = ::accept(listener, nullptr, nullptr);
+      if (fd < 0) continue;
+      std::thread([fd, &replies, report = times[1]] {
+        Answer(fd, replies, report);
+        ::close(fd);
+      }).detach();
+    }
   }
   ::close(ports[1]);
+  ::close(times[1]);
+  report = times[0];
   int port = 0;
   if (::read(ports[0], &port, sizeof port) != sizeof port) port = 0;
   ::close(ports[0]);
@@ -102,7 +198,7 @@ long StatusKb(const char* field) {
 }
 
 // The longest time between two passes of the event loop: a zero-interval timer fires once a
-// pass, also in the nested passes that the search runs itself.
+// pass.
 class GapMonitor : public QObject {
  public:
   void Start() {
@@ -149,7 +245,8 @@ int main(int argc, char** argv) {
   const int large = argc > 2 ? std::atoi(argv[2]) : 1000000;
   const int naiveRows = argc > 3 ? std::atoi(argv[3]) : 2000;
   pid_t server = 0;
-  const int port = StartServer(server, {small, large});
+  int lastBytes = -1;
+  const int port = StartServer(server, {small, large}, lastBytes);
   if (port == 0) return 1;
 
   QApplication app(argc, argv);
@@ -171,16 +268,29 @@ int main(int argc, char** argv) {
   GapMonitor gaps;
   gaps.rows_ = [&] { return model->rowCount(); };
   gaps.Start();
-  const auto search = [&](int lines) {
-    edit->setText(QString::number(lines));
-    // Rows of an earlier search, so that the filling starts where the list is emptied.
-    model->AppendRows({xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1}});
-    gaps.Reset();
+  // Clicks, and lets the window run until the search has ended; `firstRowMs` gets the time
+  // from the click to the first row on screen.
+  const auto run = [&](const QString& keyword, double* firstRowMs = nullptr) {
+    edit->setText(keyword);
     QElapsedTimer timer;
     timer.start();
     button->click();
-    const Fill fill{model->rowCount(), static_cast<double>(timer.nsecsElapsed()) / 1e6,
-                    gaps.LongestMs(), StatusKb("VmRSS:")};
+    bool first = false;
+    while (button->text() != xyx::SearchController::kIdleCaption) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+      if (!first && model->rowCount() > 0) {
+        first = true;
+        if (firstRowMs) *firstRowMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+      }
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  };
+  const auto search = [&](int lines) {
+    // Rows of an earlier search, so that the filling starts where the list is emptied.
+    model->AppendRows({xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1}});
+    gaps.Reset();
+    const double ms = run(QString::number(lines));
+    const Fill fill{model->rowCount(), ms, gaps.LongestMs(), StatusKb("VmRSS:")};
     std::printf(
         "search of %d lines: %d rows, click to final title %.0f ms (%.3f us a row), longest "
         "event-loop gap %.1f ms, resident %ld kB\n",
@@ -189,12 +299,31 @@ int main(int argc, char** argv) {
   };
   const Fill first = search(small);
   const Fill second = search(large);
+  std::printf("resident at the final title with %d rows: %ld kB (peak %ld kB)\n", second.rows,
+              second.rssKb, StatusKb("VmHWM:"));
+
+  // A service that sends the head and 100 rows, then pauses for a second: how soon they show.
+  double firstRowMs = -1;
+  run(QStringLiteral("p%1").arg(small), &firstRowMs);
+  std::printf("reply that pauses after 100 rows: first row on screen %.1f ms after the click\n",
+              firstRowMs);
+  // A million rows at 10 MB/s: the first on screen soon after the click, the last soon after
+  // the last byte left the service.
+  gaps.Reset();
+  firstRowMs = -1;
+  run(QStringLiteral("t%1").arg(large), &firstRowMs);
+  const std::int64_t listed = MonotonicNs();
+  std::int64_t lastByte = 0;
+  if (::read(lastBytes, &lastByte, sizeof lastByte) != sizeof lastByte) lastByte = listed;
+  std::printf(
+      "%d rows at 10 MB/s: first row on screen %.1f ms after the click, all listed %.1f ms "
+      "after the last byte was sent, longest event-loop gap %.1f ms\n",
+      model->rowCount(), firstRowMs, static_cast<double>(listed - lastByte) / 1e6,
+      gaps.LongestMs());
   gaps.Stop();
   std::printf("title: %s\n", model->ColumnTitle(0).toUtf8().constData());
   std::printf("cost per row, %d rows / %d rows: %.2f\n", large, small,
               (second.ms / second.rows) / (first.ms / first.rows));
-  std::printf("resident at the final title with %d rows: %ld kB (peak %ld kB)\n", second.rows,
-              second.rssKb, StatusKb("VmHWM:"));
 
   // A screen reader's look at the window during a request: twenty calls into the window's
   // thread, one after another, each reading the window's accessible children.
@@ -218,8 +347,9 @@ int main(int argc, char** argv) {
   });
   edit->setText(QStringLiteral("-1"));
   button->click();
-  // Should the reply have come first, the calls are answered here.
-  while (lookNs < 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (lookNs < 0 || button->text() != xyx::SearchController::kIdleCaption) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
   reader.join();
   std::printf("twenty accessibility calls during a request: %.1f ms\n",
               static_cast<double>(lookNs.load()) / 1e6);

@@ -137,8 +137,10 @@ check "--timeout fails with 2" test "$(cat "$work/slow.rc")" -eq 2
 check "--timeout says so" grep -q 'xiyingxia-cli: search failed: ' "$work/slow.err"
 
 # The service was reached and began to answer: the reply ended early, it did not fail to connect.
-run cut search cut --service "$fakehost"
-failed cut "xiyingxia-cli: search failed: the reply ended early"
+run cut search cut --tsv --service "$fakehost"
+check "cut exits 2" test "$(cat "$work/cut.rc")" -eq 2
+check "cut says why" test "$(cat "$work/cut.err")" = "xiyingxia-cli: search failed: the reply ended early"
+check "cut prints the rows that arrived" test "$(wc -l < "$work/cut.out")" -eq 100
 run cut-verbose search cut --verbose --service "$fakehost"
 check "--verbose gives the byte counts" grep -q 'reply cut short: .*bytes remaining' "$work/cut-verbose.err"
 

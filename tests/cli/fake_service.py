@@ -34,7 +34,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if match and match.group(1) == "cut":
             rows = "".join("%d|H%d|actor|0|film %d\n" % (1000 + i, i, i) for i in range(10000))
             data = (HEAD + RETURN + rows + "</return></NS1:searchResponse>" + TAIL).encode()
-            head = len((HEAD + RETURN).encode()) + len(rows.encode()) // 100
+            first = "".join("%d|H%d|actor|0|film %d\n" % (1000 + i, i, i) for i in range(100))
+            head = len((HEAD + RETURN + first).encode())
             self.send_response(200)
             self.send_header("Content-Type", "text/xml; charset=utf-8")
             self.send_header("Content-Length", str(len(data)))

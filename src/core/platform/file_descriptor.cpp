@@ -36,4 +36,20 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+bool ReadAllAt(int fd, std::uint64_t offset, char* out, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, out, size, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return false;
+    const auto got = static_cast<std::size_t>(n);
+    out += got;
+    size -= got;
+    offset += got;
+  }
+  return true;
+}
+
 }  // namespace xyx

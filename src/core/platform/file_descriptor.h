@@ -1,6 +1,8 @@
 #pragma once
 // An owned POSIX file descriptor and a write that finishes what it starts.
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -27,5 +29,9 @@ class FileDescriptor {
 
 // Writes all of `bytes`, going on after short writes and interruptions.
 bool WriteAll(int fd, std::string_view bytes);
+
+// Reads exactly `size` bytes from `offset` into `out` without moving the file position; false
+// when an error or the end of the file comes first.
+bool ReadAllAt(int fd, std::uint64_t offset, char* out, std::size_t size);
 
 }  // namespace xyx

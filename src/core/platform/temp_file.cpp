@@ -71,4 +71,24 @@ TemporaryFile CreateTemporaryFile(const std::filesystem::path& dir, std::string_
   return result;
 }
 
+FileDescriptor CreateUnnamedTemporaryFile(const std::filesystem::path& dir) {
+#ifdef O_TMPFILE
+  FileDescriptor fd(::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (fd.valid()) return fd;
+#endif
+  // Without O_TMPFILE (or a file system that lacks it): an exclusive name, removed at once.
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    const std::filesystem::path name = NameFor(dir, NextNumber(), "");
+    FileDescriptor named(
+        ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!named.valid()) {
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    if (::unlink(name.c_str()) != 0) return {};
+    return named;
+  }
+  return {};
+}
+
 }  // namespace xyx

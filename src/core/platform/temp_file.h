@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/platform/file_descriptor.h"
+
 namespace xyx {
 
 // $TMPDIR when set and not empty, else /tmp.
@@ -23,5 +25,11 @@ struct TemporaryFile {
 // still names the first name tried.
 TemporaryFile CreateTemporaryFile(const std::filesystem::path& dir, std::string_view suffix,
                                   std::string_view bytes);
+
+// A file in `dir` that has no name from the start (or from right after its creation where the
+// system cannot make it nameless), readable and writable by the owner only: somewhere to keep
+// bytes out of memory that nothing else can open and that goes when the descriptor is closed.
+// Not valid when it could not be made.
+FileDescriptor CreateUnnamedTemporaryFile(const std::filesystem::path& dir);
 
 }  // namespace xyx

@@ -36,6 +36,10 @@ Utf8Text ToUtf8Bytes(LocalView text);
 Text CutBetween(std::string_view text, std::string_view head, std::string_view tail,
                 int skipAfterHead, int trimBeforeTail, long long& position);
 
+// The exact start marker of the result text, and the end tag that closes it.
+const Text& ResultHead();
+inline constexpr std::string_view kResultTail = "</return>";
+
 // The content of the reply's first return element written with the exact start marker, as a
 // view into the reply; nothing when the reply has no such element.
 std::optional<std::string_view> ResultTextView(std::string_view reply);

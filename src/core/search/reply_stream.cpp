@@ -71,21 +71,6 @@ bool ContainsMetaTag(std::string_view bytes) {
   return false;
 }
 
-// The first `c` (an ASCII byte) that stands at a character start of `text`, which begins at one.
-std::size_t FirstAt(std::string_view text, char c) {
-  std::size_t boundary = 0;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    const void* at = std::memchr(text.data() + from, c, text.size() - from);
-    if (at == nullptr) return npos;
-    const auto pos = static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
-    if (IsCharStart(text, boundary, pos)) return pos;
-    boundary = pos + 1;  // pos was a second byte
-    from = pos + 1;
-  }
-  return npos;
-}
-
 // The last `c` at a character start of `text`, which begins at one.
 std::size_t LastAt(std::string_view text, char c) {
   std::size_t pos = text.rfind(c);
@@ -234,7 +219,7 @@ class TextReader {
     }
     if (!line_.empty()) {
       // Complete the waiting line; "</return>" may begin in what waited.
-      const std::size_t end = std::min(FirstAt(text, '\n'), FirstAt(text, '\x1A'));
+      const std::size_t end = std::min(FindText(text, "\n"), FindText(text, "\x1A"));
       const std::size_t take = end == npos ? text.size() : end + 1;
       line_.append(text.substr(0, take));
       text.remove_prefix(take);
@@ -262,7 +247,7 @@ class TextReader {
     // Whole lines are read where they stand; only an unfinished last line is copied.
     const std::size_t tail = FindText(text, kResultTail);
     const std::string_view result = text.substr(0, tail);
-    if (const std::size_t stop = FirstAt(result, '\x1A'); stop != npos) {
+    if (const std::size_t stop = FindText(result, "\x1A"); stop != npos) {
       ReadLines(result.substr(0, stop + 1));
       recordsEnded_ = true;
       if (tail != npos) {

@@ -2,16 +2,41 @@
 # The terminal search as a whole process against the reference service with its demo
 # catalogue, beside the same request made by curl and decoded by iconv, in the same run:
 # ten runs of each, interleaved, wall time of each process (pipeline) from start to end.
-#   bash bench/cli_bench.sh [build-dir] [keyword] [runs]
+#   bash bench/cli_bench.sh [build-dir] [keyword] [runs] [lines]
+# With LINES, a server that answers every search with a generated reply of that many lines
+# (UTF-8, as the service sends it) stands in for the service.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 keyword="${2:-卓别林}"
 runs="${3:-10}"
-cmake --build "$build" --target xiyingxia-cli xiyingxia-service >/dev/null
+lines="${4:-}"
+cmake --build "$build" --target xiyingxia-cli xiyingxia-service xiyingxia-gen-reply >/dev/null
 
 work="$(mktemp -d)"
-"$build/service/xiyingxia-service" --port 0 > "$work/svc.out" 2> "$work/svc.err" &
+if [ -n "$lines" ]; then
+  "$build/bench/xiyingxia-gen-reply" --lines "$lines" --format reply-utf8 --out "$work/reply.xml"
+  python3 - "$work/reply.xml" > "$work/svc.out" 2> "$work/svc.err" <<'PY' &
+import http.server, sys
+reply = open(sys.argv[1], "rb").read()
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml; charset=utf-8")
+        self.send_header("Content-Length", str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+print("listening on 127.0.0.1:%d" % server.server_address[1], flush=True)
+server.serve_forever()
+PY
+else
+  "$build/service/xiyingxia-service" --port 0 > "$work/svc.out" 2> "$work/svc.err" &
+fi
 svc=$!
 trap 'kill "$svc" 2>/dev/null || true; wait "$svc" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do grep -q listening "$work/svc.out" 2>/dev/null && break; sleep 0.1; done

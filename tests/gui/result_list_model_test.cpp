@@ -135,7 +135,8 @@ void ResultListModelTest::outOfRangeIsQuiet() {
   ResultListModel model;
   model.AppendRow(Row(QStringLiteral("a"), 1));
   QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-  for (const auto& [row, column] : {std::pair{-1, 0}, {1, 0}, {0, 4}, {0, -1}}) {
+  for (const auto& [row, column] :
+       {std::pair{-1, 0}, {1, 0}, {0, int{ResultListModel::ColumnCount}}, {0, -1}}) {
     QVERIFY(model.CellText(row, column).isEmpty());
     model.SetCellText(row, column, QStringLiteral("x"));
   }

@@ -287,7 +287,8 @@ void ResultsTest::sortRefusesWhatItCannotSort() {
   list.AppendRows({Row("b", "", "x", -5), Row("a", "", "y", 3), Row("c", "", "z", -7)});
   QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
   QSignalSpy layout(&list, &QAbstractItemModel::layoutChanged);
-  for (const auto& [column, kind] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 5}}) {
+  for (const auto& [column, kind] :
+       {std::pair{-1, 0}, {int{ResultListModel::ColumnCount}, 0}, {0, -1}, {0, 5}}) {
     QVERIFY(!SortListByColumn(list, column, 1, kind));
   }
   QCOMPARE(reset.count(), 0);

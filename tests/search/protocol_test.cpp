@@ -45,6 +45,19 @@ TEST(Protocol, BuildSearchRequestPutsUtf8KeywordInPlace) {
   }
 }
 
+TEST(Protocol, TheAccountGoesIntoItsElementsEscaped) {
+  const std::string body =
+      BuildSearchRequestWithAccount(LocalView("film"), Utf8View("张<三>"), Utf8View("p&w</uPass>"))
+          .str();
+  EXPECT_NE(body.find("<SKeyWord xsi:type=\"xsd:string\">film</SKeyWord>"), std::string::npos);
+  EXPECT_NE(body.find("<uName xsi:type=\"xsd:string\">张&lt;三&gt;</uName>"), std::string::npos);
+  EXPECT_NE(body.find("<uPass xsi:type=\"xsd:string\">p&amp;w&lt;/uPass&gt;</uPass>"),
+            std::string::npos);
+  // No account: the request of old, byte for byte.
+  EXPECT_EQ(BuildSearchRequestWithAccount(LocalView("film"), {}, {}),
+            BuildSearchRequest(LocalView("film")));
+}
+
 TEST(Protocol, Utf8Bytes) {
   EXPECT_EQ(ToUtf8Bytes(LocalView("")), "");
   EXPECT_EQ(ToUtf8Bytes(LocalView("A\xD6\xD0")), "A\xE4\xB8\xAD");

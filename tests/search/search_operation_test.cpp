@@ -195,14 +195,31 @@ TEST_F(SearchOperationTest, AReplyThatBreaksOffIsCutShortNotUnreachable) {
   }
 }
 
-TEST_F(SearchOperationTest, AReplyOverTheCapIsTooLarge) {
-  answer_ = [](httplib::Response& res) {
-    res.set_content(Envelope(kReturnHead + std::string(8192, 'x') + "</return>"), "text/xml");
+TEST_F(SearchOperationTest, AReplyOverTheCapIsTooLargeAndKeepsTheRowsBefore) {
+  std::string rows;
+  for (int i = 0; i < 1000; ++i) rows += std::to_string(1000 + i) + "|H|a|0|film\n";
+  // Sent in chunks, without a length: the body grows past the cap as it arrives.
+  answer_ = [&rows](httplib::Response& res) {
+    res.set_chunked_content_provider(
+        "text/xml", [body = Envelope(kReturnHead + rows + "</return>")](std::size_t offset,
+                                                                        httplib::DataSink& sink) {
+          if (offset < body.size()) {
+            sink.write(body.data() + offset, std::min<std::size_t>(1024, body.size() - offset));
+          } else {
+            sink.done();
+          }
+          return true;
+        });
   };
   session_.GetRequestObject()->SetMaxBodyBytes(4096);
-  const SearchOutcome outcome = Search(Address());
-  EXPECT_EQ(outcome.failure, SearchFailure::TooLarge) << outcome.detail;
-  EXPECT_NE(outcome.detail.view().find("4096"), std::string_view::npos) << outcome.detail;
+  const test::Searched searched = Collect(Address());
+  EXPECT_EQ(searched.outcome.failure, SearchFailure::TooLarge) << searched.outcome.detail;
+  EXPECT_NE(searched.outcome.detail.view().find("4096"), std::string_view::npos)
+      << searched.outcome.detail;
+  // The lines within the cap were read as they came, and stand.
+  EXPECT_GT(searched.records.size(), 100u);
+  EXPECT_LT(searched.records.size(), 1000u);
+  EXPECT_EQ(searched.outcome.rows, searched.records.size());
 }
 
 TEST_F(SearchOperationTest, AbortingWhileWaitingIsAborted) {

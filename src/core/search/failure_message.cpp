@@ -46,6 +46,11 @@ std::string AddressHost(LocalView address) {
 }
 
 Utf8Text SearchFailureMessage(const SearchOutcome& outcome) {
+  const Utf8Text reason = SearchFailureReason(outcome);
+  return reason.empty() ? Utf8Text() : Utf8Text("搜索失败：" + reason.str());
+}
+
+Utf8Text SearchFailureReason(const SearchOutcome& outcome) {
   if (!outcome.failure) return {};
   std::string reason;
   switch (*outcome.failure) {
@@ -87,7 +92,7 @@ Utf8Text SearchFailureMessage(const SearchOutcome& outcome) {
     case SearchFailure::Aborted:
       return {};
   }
-  return Utf8Text("搜索失败：" + reason);
+  return Utf8Text(std::move(reason));
 }
 
 std::string SearchFailureLine(const SearchOutcome& outcome) {

@@ -16,6 +16,8 @@ inline constexpr std::size_t kShownFaultCharacters = 200;
 // "搜索失败：" and the reason, for example "搜索失败：无法连接搜索服务
 // 127.0.0.1:8080（连接被拒绝）". Empty for a search that did not fail or was abandoned.
 Utf8Text SearchFailureMessage(const SearchOutcome& outcome);
+// The reason alone, as SearchFailureMessage gives it after "搜索失败：".
+Utf8Text SearchFailureReason(const SearchOutcome& outcome);
 
 // The reason in English, one line without a line end, for example "cannot connect to the search
 // service at 127.0.0.1:8080 (connection refused)".

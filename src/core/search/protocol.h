@@ -22,9 +22,11 @@ LocalText ServiceAddress(LocalView host);
 // The host of the search service: XIYINGXIA_SERVICE_HOST when set, else "127.0.0.1:8080".
 LocalText ServiceHostFromEnvironment();
 
-// The request body for a keyword. The keyword goes in as UTF-8, with "&", "<" and ">" escaped
-// so that no keyword can break or rewrite the envelope.
+// The request body for a keyword and an account (both empty: none). The keyword goes in as
+// UTF-8, and each text with "&", "<" and ">" escaped so that nothing can break or rewrite the
+// envelope.
 Utf8Text BuildSearchRequest(LocalView keyword);
+Utf8Text BuildSearchRequestWithAccount(LocalView keyword, Utf8View user, Utf8View password);
 
 // The UTF-8 form of a local text, up to its first zero byte.
 Utf8Text ToUtf8Bytes(LocalView text);

@@ -1,5 +1,6 @@
 #include "core/search/search_job.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/web/http_session.h"
@@ -13,22 +14,61 @@ SearchJob::~SearchJob() {
   Wait();
 }
 
-bool SearchJob::Start(SearchRequest request, Events events) {
-  if (state_ != SearchState::Idle) return false;
-  Wait();  // the thread of the search before, which has finished
+bool SearchJob::Start(std::vector<SearchRequest> requests, Events events) {
+  if (state_ != SearchState::Idle || requests.empty()) return false;
+  Wait();  // the threads of the search before, which has finished
   stopRequested_ = false;
+  requests_ = std::move(requests);
+  events_ = std::move(events);
+  next_ = 0;
   state_ = SearchState::Searching;
-  thread_ = std::thread([this, request = std::move(request), events = std::move(events)] {
-    // The session calls this while it waits for the transfer: the place to abandon it.
-    session_.SetProcessEventsHook([this] {
-      if (stopRequested_) session_.Abort();
-    });
-    const SearchOutcome outcome = RunSearch(session_, request, events.sink);
-    session_.SetProcessEventsHook(nullptr);
-    if (events.finished) events.finished(outcome);
+  thread_ = std::thread([this] {
+    // Each thread takes the next service not yet searched until none is left; the first
+    // searches the first service through the given session.
+    const std::size_t helpers = std::min(kMostAtOnce, requests_.size()) - 1;
+    std::vector<std::thread> others;
+    others.reserve(helpers);
+    next_ = 1;
+    for (std::size_t i = 0; i < helpers; ++i) {
+      others.emplace_back([this] {
+        HttpSession own;
+        for (std::size_t service = next_++; service < requests_.size(); service = next_++) {
+          Search(service, own);
+        }
+      });
+    }
+    Search(0, session_);
+    for (std::size_t service = next_++; service < requests_.size(); service = next_++) {
+      HttpSession own;
+      Search(service, own);
+    }
+    for (std::thread& other : others) other.join();
+    if (events_.finished) events_.finished();
     state_ = SearchState::Idle;
   });
   return true;
+}
+
+void SearchJob::Search(std::size_t service, HttpSession& session) {
+  // The session calls this while it waits for the transfer: the place to abandon it.
+  session.SetProcessEventsHook([this, &session] {
+    if (stopRequested_) session.Abort();
+  });
+  SearchSink sink;
+  if (events_.record) {
+    sink.record = [this, service](const RecordView& record) { events_.record(service, record); };
+  }
+  if (events_.reset) sink.reset = [this, service] { events_.reset(service); };
+  if (events_.pieceRead) sink.pieceRead = [this, service] { events_.pieceRead(service); };
+  SearchOutcome outcome;
+  if (stopRequested_) {
+    outcome.failure = SearchFailure::Aborted;
+    outcome.address = requests_[service].address;
+  } else {
+    outcome = RunSearch(session, requests_[service], sink);
+  }
+  session.SetProcessEventsHook(nullptr);
+  if (events_.serviceEnded) events_.serviceEnded(service, outcome);
 }
 
 void SearchJob::Stop() {

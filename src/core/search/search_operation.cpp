@@ -69,7 +69,8 @@ std::string FirstBytes(std::string_view text, std::size_t limit) {
 
 SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
                         const SearchSink& sink) {
-  const Utf8Text body = BuildSearchRequest(request.keyword);
+  const Utf8Text body =
+      BuildSearchRequestWithAccount(request.keyword, request.user, request.password);
   PageOptions options{.url = request.address.str(), .postBytes = RawView(body.view())};
   if (request.timeLimit.count() > 0) options.limits = TimeLimitsFor(request.timeLimit);
 

@@ -30,6 +30,9 @@ enum class SearchFailure {
 struct SearchRequest {
   LocalText address{};  // the service address, see ServiceAddress
   LocalText keyword{};
+  // The account sent as uName and uPass; both empty: none.
+  Utf8Text user{};
+  Utf8Text password{};
   // How long sending and receiving may stall, and the wait for the reply; zero keeps the page
   // access's defaults (two minutes).
   std::chrono::milliseconds timeLimit{0};

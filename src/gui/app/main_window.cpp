@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/platform/registry_store.h"
+#include "core/search/failure_message.h"
 #include "core/search/protocol.h"
 #include "core/search/search_history.h"
 #include "gui/app/banner.h"
@@ -215,7 +216,7 @@ void MainWindow::CreateResultList() {
   rowPicture.addPixmap(RenderSvg(row, QSize(24, 24), 2.0));
   resultModel_->SetImages({rowPicture});
   const QString titles[] = {QStringLiteral("资源"), QStringLiteral("大小"), QStringLiteral("演员"),
-                            QStringLiteral("地址")};
+                            QStringLiteral("地址"), QStringLiteral("来源")};
   for (int column = 0; column < ResultListModel::ColumnCount; ++column) {
     resultModel_->SetColumnTitle(column, titles[column]);
   }
@@ -242,11 +243,13 @@ void MainWindow::CreateResultList() {
   header->setSectionsClickable(true);  // header clicks sort the list
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setMinimumSectionSize(0);
-  const int widths[] = {400, 100, 200, 0};
+  const int widths[] = {400, 100, 200, 0, 200};
   for (int column = 0; column < ResultListModel::ColumnCount; ++column) {
     header->resizeSection(column, widths[column]);
   }
   resultList_->setColumnHidden(ResultListModel::Address, true);
+  // The services' column shows only when several are searched: with one, the designed four.
+  resultList_->setColumnHidden(ResultListModel::Sources, true);
 
   // Hidden until the user asks for it, so that the designed layout stands until then.
   filterBar_ = new FilterBar(this);
@@ -280,9 +283,9 @@ void MainWindow::DescribeControls() {
 
 void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {
   resultTitle_ = std::make_unique<ResultTitle>(*resultModel_);
-  search_ =
-      new SearchController(session, *resultModel_, *resultTitle_, *searchButton_, *searchEdit_,
-                           *this, ServiceAddress(ServiceHostFromEnvironment()), this);
+  search_ = new SearchController(session, *resultModel_, *resultTitle_, *searchButton_,
+                                 *searchEdit_, *this, {}, this);
+  search_->SetServiceAddress(ServiceAddress(ServiceHostFromEnvironment()));
   results_ = new ResultListController(*resultModel_, *resultList_, *searchEdit_, *this,
                                       *playerDialog_, *exportDialog_, locator, launcher_, this);
   banner_ = new Banner(*makerLogo_, *playerPicture_, *productPicture_, *bannerTimer_, this);
@@ -333,6 +336,7 @@ void MainWindow::BindEvents() {
   connect(resultList_, &ResultListView::menuRequested, results_,
           &ResultListController::ShowRowMenu);
   connect(search_, &SearchController::searchStarted, this, &MainWindow::KeywordSearched);
+  connect(search_, &SearchController::servicesSearched, this, &MainWindow::ShowSourceColumn);
   connect(searchEdit_, &SearchEdit::clearHistoryRequested, history_,
           &SearchHistoryController::Clear);
   auto* find = new QShortcut(QKeySequence::Find, this);
@@ -360,6 +364,10 @@ void MainWindow::ShowTemporary(const QString& text) {
 
 void MainWindow::ClearTemporary() {
   statusBar_->showMessage(statusText_);
+}
+
+void MainWindow::ShowSourceColumn(int services) {
+  resultList_->setColumnHidden(ResultListModel::Sources, services < 2);
 }
 
 void MainWindow::KeywordSearched(const QString& keyword) {

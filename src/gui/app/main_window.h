@@ -51,6 +51,7 @@ class MainWindow final : public QWidget, public StatusLine {
   static QString SearchHint();
   void OpenMakerHomePage();
   void KeywordSearched(const QString& keyword);
+  void ShowSourceColumn(int services);
   void OpenProductHomePage();
 
   // The status bar's one part.

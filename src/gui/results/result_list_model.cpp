@@ -1,6 +1,8 @@
 #include "gui/results/result_list_model.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -125,6 +127,10 @@ std::u16string_view ResultListModel::Units(const StoredRow& stored, int column,
       return Slot(stored, kNameSlot, store_);
     case Actor:
       return Slot(stored, kActorSlot, store_);
+    case Sources:
+      scratch.clear();
+      AppendSourceNames(stored.arrival, scratch);
+      return scratch;
     case Size:
       scratch.clear();
       if (stored.record) {
@@ -215,6 +221,7 @@ void ResultListModel::AppendRows(const std::vector<ResultRow>& rows) {
   for (const ResultRow& row : rows) {
     StoredRow one;
     if (!StoreTexts(row.texts, row.imageIndex, row.value, one)) break;
+    one.arrival = nextArrival_++;
     stored.push_back(one);
   }
   if (stored.empty()) return;
@@ -281,12 +288,100 @@ bool ResultListModel::StoreRecord(const RecordView& record, std::u16string& stor
 
 void ResultListModel::AddRecord(const RecordView& record) {
   StoredRow row;
-  if (StoreRecord(record, store_, row)) pending_.push_back(row);
+  if (!StoreRecord(record, store_, row)) return;
+  row.arrival = nextArrival_++;
+  pending_.push_back(row);
 }
 
 void ResultListModel::RecordBatch::Add(const RecordView& record) {
   StoredRow row;
-  if (StoreRecord(record, store_, row)) rows_.push_back(row);
+  if (!StoreRecord(record, store_, row)) return;
+  rows_.push_back(row);
+  if (withPrints_) {
+    std::u16string address;
+    AppendAddress(row, store_, address);
+    prints_.push_back(FingerprintOf(address));
+  }
+}
+
+ResultListModel::Fingerprint ResultListModel::FingerprintOf(std::u16string_view address) {
+  // Two independent 64-bit hashes of the units: the library's, and FNV-1a over the bytes.
+  Fingerprint print;
+  print.a = std::hash<std::u16string_view>{}(address);
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const char16_t unit : address) {
+    h = (h ^ static_cast<std::uint64_t>(unit & 0xFF)) * 0x100000001b3ull;
+    h = (h ^ static_cast<std::uint64_t>(unit >> 8)) * 0x100000001b3ull;
+  }
+  print.b = h;
+  return print;
+}
+
+void ResultListModel::SetSources(QStringList names) {
+  Clear();
+  sourceNames_ = std::move(names);
+}
+
+void ResultListModel::AddSource(std::uint32_t arrival, std::size_t source) {
+  if (source < 64) {
+    sources_[arrival] |= std::uint64_t{1} << source;
+    return;
+  }
+  std::vector<std::uint16_t>& more = moreSources_[arrival];
+  if (std::find(more.begin(), more.end(), source) == more.end()) {
+    more.push_back(static_cast<std::uint16_t>(source));
+  }
+}
+
+bool ResultListModel::HasSource(std::uint32_t arrival, std::size_t source) const {
+  if (arrival >= sources_.size()) return false;
+  if (source < 64) return (sources_[arrival] >> source) & 1;
+  const auto more = moreSources_.find(arrival);
+  return more != moreSources_.end() &&
+         std::find(more->second.begin(), more->second.end(), source) != more->second.end();
+}
+
+void ResultListModel::AppendSourceNames(std::uint32_t arrival, std::u16string& out) const {
+  if (!Merging()) return;
+  bool first = true;
+  for (qsizetype source = 0; source < sourceNames_.size(); ++source) {
+    if (!HasSource(arrival, static_cast<std::size_t>(source))) continue;
+    if (!first) out.append(u", ");
+    first = false;
+    out.append(UnitsOf(sourceNames_[source]));
+  }
+}
+
+void ResultListModel::WithdrawSource(std::size_t source) {
+  if (!Merging()) {
+    Clear();
+    return;
+  }
+  const auto keep = [&](StoredRow& row) {
+    if (source < 64) {
+      sources_[row.arrival] &= ~(std::uint64_t{1} << source);
+    } else if (auto more = moreSources_.find(row.arrival); more != moreSources_.end()) {
+      std::erase(more->second, static_cast<std::uint16_t>(source));
+      if (more->second.empty()) moreSources_.erase(more);
+    }
+    return sources_[row.arrival] != 0 || moreSources_.count(row.arrival) > 0;
+  };
+  beginResetModel();
+  std::erase_if(rows_, [&](StoredRow& row) { return !keep(row); });
+  std::erase_if(pending_, [&](StoredRow& row) { return !keep(row); });
+  // The addresses of the rows that went may come again, from any source.
+  arrivalOf_.clear();
+  std::u16string address;
+  for (const std::vector<StoredRow>* list : {&rows_, &pending_}) {
+    for (const StoredRow& row : *list) {
+      address.clear();
+      AppendAddress(row, store_, address);
+      arrivalOf_.emplace(FingerprintOf(address), row.arrival);
+    }
+  }
+  CollectShown();
+  endResetModel();
+  emit recordsCommitted();
 }
 
 void ResultListModel::RecordBatch::Append(RecordBatch&& later) {
@@ -299,14 +394,45 @@ void ResultListModel::RecordBatch::Append(RecordBatch&& later) {
   store_.append(later.store_);
   for (StoredRow& row : later.rows_) row.start += offset;
   rows_.insert(rows_.end(), later.rows_.begin(), later.rows_.end());
+  prints_.insert(prints_.end(), later.prints_.begin(), later.prints_.end());
 }
 
-void ResultListModel::AddBatch(RecordBatch&& batch) {
+void ResultListModel::AddBatch(RecordBatch&& batch, std::size_t source) {
   if (batch.rows_.empty() || store_.size() + batch.store_.size() >= kPacked) return;
-  const auto offset = static_cast<std::uint32_t>(store_.size());
-  store_.append(batch.store_);
-  for (StoredRow& row : batch.rows_) row.start += offset;
-  pending_.insert(pending_.end(), batch.rows_.begin(), batch.rows_.end());
+  if (!Merging() || batch.prints_.size() != batch.rows_.size()) {
+    const auto offset = static_cast<std::uint32_t>(store_.size());
+    store_.append(batch.store_);
+    for (StoredRow& row : batch.rows_) {
+      row.start += offset;
+      row.arrival = nextArrival_++;
+    }
+    pending_.insert(pending_.end(), batch.rows_.begin(), batch.rows_.end());
+    return;
+  }
+  // One row per address: a row listed already gains a source; a new one brings only its own
+  // texts into the store.
+  bool moreSources = false;
+  for (std::size_t i = 0; i < batch.rows_.size(); ++i) {
+    StoredRow row = batch.rows_[i];
+    const auto [at, added] = arrivalOf_.try_emplace(batch.prints_[i], nextArrival_);
+    if (!added) {
+      AddSource(at->second, source);
+      moreSources = true;
+      continue;
+    }
+    const std::size_t end =
+        i + 1 < batch.rows_.size() ? batch.rows_[i + 1].start : batch.store_.size();
+    const auto start = static_cast<std::uint32_t>(store_.size());
+    store_.append(std::u16string_view(batch.store_).substr(row.start, end - row.start));
+    row.start = start;
+    row.arrival = nextArrival_++;
+    sources_.push_back(0);
+    AddSource(row.arrival, source);
+    pending_.push_back(row);
+  }
+  if (moreSources && !rows_.empty()) {
+    emit dataChanged(index(0, Sources), index(rowCount() - 1, Sources), {Qt::DisplayRole});
+  }
 }
 
 void ResultListModel::CommitRecords() {
@@ -372,6 +498,10 @@ void ResultListModel::Reserve(std::size_t rows, std::size_t textUnits) {
 
 void ResultListModel::Clear() {
   pending_.clear();
+  nextArrival_ = 0;
+  std::vector<std::uint64_t>().swap(sources_);
+  moreSources_.clear();
+  decltype(arrivalOf_)().swap(arrivalOf_);
   if (rows_.empty()) {
     store_.clear();
     return;
@@ -399,6 +529,7 @@ void ResultListModel::SetCellText(int row, int column, const QString& text) {
   StoredRow updated;
   if (!StoreTexts(texts, stored.image, stored.value, updated)) return;
   updated.hidden = stored.hidden;
+  updated.arrival = stored.arrival;
   stored = updated;
   const QModelIndex cell = index(row, column);
   emit dataChanged(cell, cell, {Qt::DisplayRole});

@@ -11,10 +11,12 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/results/row_filter.h"
@@ -47,13 +49,14 @@ class ResultListModel final : public QAbstractTableModel {
     std::array<std::uint32_t, 4> lengths{};  // in characters; kPacked marks packed bytes
     std::int16_t image = 0;
     bool record = false;
-    bool hidden = false;  // left out by the filter
+    bool hidden = false;        // left out by the filter
+    std::uint32_t arrival = 0;  // the row's place in the order rows came; keys its sources
   };
   static constexpr std::uint32_t kPacked = 0x80000000u;
   static constexpr std::uint32_t kValueDigits = 0xFFFFFFFFu;  // a size field of the value's digits
 
  public:
-  enum Column : int { Name, Size, Actor, Address, ColumnCount };
+  enum Column : int { Name, Size, Actor, Address, Sources, ColumnCount };
   // The row's size in bytes, as a 64-bit integer.
   static constexpr int SizeBytesRole = Qt::UserRole;
 
@@ -87,10 +90,21 @@ class ResultListModel final : public QAbstractTableModel {
   std::size_t PendingRecords() const { return pending_.size(); }
   void CommitRecords();
 
+  // A resource's address, as 128 bits: the same address, the same print; two addresses with
+  // the same print are, for every list there can be, not to be had.
+  struct Fingerprint {
+    std::uint64_t a = 0, b = 0;
+    bool operator==(const Fingerprint&) const = default;
+  };
+  static Fingerprint FingerprintOf(std::u16string_view address);
+
   // Rows of records made ready away from the window's thread: their texts converted and packed
-  // as the list keeps them, so that appending a batch is a copy.
+  // as the list keeps them, so that appending a batch is a copy. A batch for a list that merges
+  // the rows of several services also holds each row's address print.
   class RecordBatch {
    public:
+    RecordBatch() = default;
+    explicit RecordBatch(bool withPrints) : withPrints_(withPrints) {}
     void Add(const RecordView& record);
     // Takes `later`'s rows after these.
     void Append(RecordBatch&& later);
@@ -99,11 +113,22 @@ class ResultListModel final : public QAbstractTableModel {
 
    private:
     friend class ResultListModel;
+    bool withPrints_ = false;
     std::u16string store_;
     std::vector<StoredRow> rows_;
+    std::vector<Fingerprint> prints_;
   };
-  // The batch's rows wait, unseen, like added records, until CommitRecords.
-  void AddBatch(RecordBatch&& batch);
+  // The batch's rows wait, unseen, like added records, until CommitRecords. With several
+  // sources, the batch came from `source` and holds prints: a row whose address is listed
+  // already is not listed again, but the listed row has `source` among its sources.
+  void AddBatch(RecordBatch&& batch, std::size_t source = 0);
+
+  // The services a search's rows come from, by index; with more than one, rows are merged by
+  // address and the "来源" column names each row's services. Empties the list.
+  void SetSources(QStringList names);
+  bool Merging() const { return sourceNames_.size() > 1; }
+  // Every row `source` gave is withdrawn: rows no other source had go, the others lose it.
+  void WithdrawSource(std::size_t source);
 
   // The addresses of the rows shown, in the order shown, as they stand now: a copy that may be
   // read on another thread while the list goes on changing.
@@ -179,8 +204,22 @@ class ResultListModel final : public QAbstractTableModel {
   SortKeys BuildKeys(int column, SortKeyKind kind) const;
   void Reorder(const std::vector<std::size_t>& order);
 
+  // The sources of the row that came `arrival`-th: a bit for each of the first 64 sources, the
+  // others listed beside.
+  void AddSource(std::uint32_t arrival, std::size_t source);
+  bool HasSource(std::uint32_t arrival, std::size_t source) const;
+  void AppendSourceNames(std::uint32_t arrival, std::u16string& out) const;
+  struct FingerprintHash {
+    std::size_t operator()(const Fingerprint& print) const { return print.a; }
+  };
+
   std::vector<StoredRow> rows_;
   std::vector<StoredRow> pending_;
+  std::uint32_t nextArrival_ = 0;
+  QStringList sourceNames_;
+  std::vector<std::uint64_t> sources_;  // by arrival, while merging
+  std::unordered_map<std::uint32_t, std::vector<std::uint16_t>> moreSources_;
+  std::unordered_map<Fingerprint, std::uint32_t, FingerprintHash> arrivalOf_;
   std::optional<RowFilter> filter_;
   std::vector<std::uint32_t> shown_;  // with a filter: the rows shown, as indexes into rows_
   std::u16string store_;

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QStringList>
+#include <algorithm>
 
 #include "core/search/failure_message.h"
 #include "gui/platform/local_text_qt.h"
@@ -18,12 +20,6 @@ namespace {
 // Rows that arrive are on screen at most this long afterwards.
 constexpr int kShowWithinMs = 40;
 
-// Failures after which what arrived is part of the reply: the rows stay, and the status line
-// says the list may be incomplete.
-bool KeepsRows(const SearchOutcome& outcome) {
-  return outcome.rows > 0;
-}
-
 }  // namespace
 
 const QString SearchController::kIdleCaption = QStringLiteral("搜  索 >>");
@@ -32,14 +28,15 @@ const QString SearchController::kStoppingCaption = QStringLiteral("停止中..")
 
 SearchController::SearchController(HttpSession& session, ResultListModel& model, ResultTitle& title,
                                    QAbstractButton& button, QLineEdit& searchBox,
-                                   StatusLine& status, LocalText serviceAddress, QObject* parent)
+                                   StatusLine& status, std::vector<Service> services,
+                                   QObject* parent)
     : QObject(parent),
       model_(model),
       title_(title),
       button_(button),
       searchBox_(searchBox),
       status_(status),
-      serviceAddress_(std::move(serviceAddress)),
+      services_(std::move(services)),
       handler_(new SearchHandler(session, this)) {
   showTimer_.setSingleShot(true);
   showTimer_.setInterval(kShowWithinMs);
@@ -59,6 +56,11 @@ SearchState SearchController::state() const {
   return handler_->state();
 }
 
+void SearchController::SetServiceAddress(LocalText address) {
+  QString name = QString::fromStdString(AddressHost(address));
+  SetServices({{std::move(name), std::move(address)}});
+}
+
 void SearchController::WindowClosing() {
   windowClosing_ = true;
   handler_->Stop();
@@ -75,22 +77,36 @@ void SearchController::SearchButtonClicked() {
   windowClosing_ = false;
   // The box's text as it stands, the hint included when it shows.
   const QString text = searchBox_.text();
-  model_.Clear();
-  if (!handler_->Start({.address = serviceAddress_, .keyword = ToLocal(text)})) return;
+  const LocalText keyword = ToLocal(text);
+  std::vector<SearchRequest> requests;
+  QStringList names;
+  for (const Service& service : services_) {
+    requests.push_back({.address = service.address,
+                        .keyword = keyword,
+                        .user = service.user,
+                        .password = service.password});
+    names << service.name;
+  }
+  model_.SetSources(names);
+  emit servicesSearched(static_cast<int>(services_.size()));
+  if (!handler_->Start(std::move(requests))) return;
   button_.setText(kSearchingCaption);
   title_.SearchStarted();
   emit searchStarted(text);
 }
 
 void SearchController::RowsArrived() {
-  model_.AddBatch(handler_->TakeRows());
+  for (SearchHandler::Arrival& arrival : handler_->TakeRows()) {
+    model_.AddBatch(std::move(arrival.rows), arrival.service);
+  }
   ShowWaitingRows(false);
 }
 
-void SearchController::RowsWithdrawn() {
-  // The reply is read anew: the rows listed so far go, and come again.
+void SearchController::RowsWithdrawn(std::size_t service) {
+  // The service's reply is read anew: its rows go, and come again.
   showTimer_.stop();
-  model_.Clear();
+  model_.CommitRecords();
+  model_.WithdrawSource(service);
 }
 
 void SearchController::ShowWaitingRows(bool all) {
@@ -103,29 +119,56 @@ void SearchController::ShowWaitingRows(bool all) {
   }
 }
 
-void SearchController::SearchEnded(const SearchOutcome& outcome) {
+void SearchController::SearchEnded(const std::vector<SearchOutcome>& outcomes) {
   ShowWaitingRows(true);
   if (windowClosing_) {
     qCInfo(lcSearch) << "search abandoned: the window was closed";
     return;
   }
   const int count = model_.TotalRows();
-  if (outcome.ok() || outcome.failure == SearchFailure::Aborted) {
+  for (const SearchOutcome& outcome : outcomes) {
+    if (outcome.failure && outcome.failure != SearchFailure::Aborted) LogFailure(outcome);
+  }
+  const QString failures = FailureText(outcomes, count);
+  if (failures.isEmpty()) {
     status_.ClearTemporary();
   } else {
-    LogFailure(outcome);
-    QString message = FromUtf8(SearchFailureMessage(outcome));
-    if (KeepsRows(outcome)) {
-      message += QStringLiteral("，已列出收到的 %1 条资源，列表可能不完整").arg(count);
-    }
-    status_.ShowTemporary(message);
+    status_.ShowTemporary(failures);
   }
   title_.SearchEnded(count);
   button_.setText(kIdleCaption);
-  if (outcome.failure && outcome.failure != SearchFailure::Aborted) {
-    emit searchFailed(*outcome.failure, FromLocal(outcome.detail));
+  const bool allFailed = std::all_of(outcomes.begin(), outcomes.end(), [](const SearchOutcome& o) {
+    return o.failure && o.failure != SearchFailure::Aborted;
+  });
+  if (allFailed && !outcomes.empty()) {
+    emit searchFailed(*outcomes.front().failure, FromLocal(outcomes.front().detail));
   }
   emit searchFinished(count);
+}
+
+QString SearchController::FailureText(const std::vector<SearchOutcome>& outcomes, int rows) const {
+  const auto failed = [](const SearchOutcome& o) {
+    return o.failure && o.failure != SearchFailure::Aborted;
+  };
+  const auto failures = std::count_if(outcomes.begin(), outcomes.end(), failed);
+  if (failures == 0) return {};
+  // Rows that arrived before a failure stay; the list may lack what did not arrive.
+  const QString incomplete =
+      rows > 0 ? QStringLiteral("，已列出收到的 %1 条资源，列表可能不完整").arg(rows) : QString();
+  if (outcomes.size() == 1) return FromUtf8(SearchFailureMessage(outcomes.front())) + incomplete;
+  // Each failed service by its name and address, with why.
+  QStringList named;
+  for (std::size_t i = 0; i < outcomes.size() && i < services_.size(); ++i) {
+    if (!failed(outcomes[i])) continue;
+    const QString host = QString::fromStdString(AddressHost(services_[i].address));
+    const QString who =
+        services_[i].name == host ? host : QStringLiteral("%1（%2）").arg(services_[i].name, host);
+    named << who + QStringLiteral("：") + FromUtf8(SearchFailureReason(outcomes[i]));
+  }
+  const auto total = static_cast<qsizetype>(outcomes.size());
+  if (failures == total) return QStringLiteral("搜索失败：") + named.join(QStringLiteral("；"));
+  return QStringLiteral("%1 个搜索服务中 %2 个已应答；").arg(total).arg(total - failures) +
+         named.join(QStringLiteral("；"));
 }
 
 void SearchController::LogFailure(const SearchOutcome& outcome) const {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <vector>
 
 #include "core/search/search_job.h"
 #include "core/search/search_operation.h"
@@ -31,10 +32,19 @@ class SearchController final : public QObject {
   static const QString kSearchingCaption;  // "停止搜索"
   static const QString kStoppingCaption;   // "停止中.."
 
+  // A service searched: the name shown for it in the list and in messages, where its requests
+  // go, and its account (both empty: none).
+  struct Service {
+    QString name;
+    LocalText address;
+    Utf8Text user{};
+    Utf8Text password{};
+  };
+
   // `status` says why a search failed.
   SearchController(HttpSession& session, ResultListModel& model, ResultTitle& title,
                    QAbstractButton& button, QLineEdit& searchBox, StatusLine& status,
-                   LocalText serviceAddress, QObject* parent = nullptr);
+                   std::vector<Service> services, QObject* parent = nullptr);
   ~SearchController() override;
 
   // The click on the search button.
@@ -43,8 +53,12 @@ class SearchController final : public QObject {
   void WindowClosing();
 
   SearchState state() const;
-  const LocalText& serviceAddress() const { return serviceAddress_; }
-  void SetServiceAddress(LocalText address) { serviceAddress_ = std::move(address); }
+
+  // The services the next search asks, all at once.
+  void SetServices(std::vector<Service> services) { services_ = std::move(services); }
+  const std::vector<Service>& services() const { return services_; }
+  // One service, named by its host and port.
+  void SetServiceAddress(LocalText address);
 
  signals:
   // A click is about to start a search: the list is about to be emptied.
@@ -53,13 +67,19 @@ class SearchController final : public QObject {
   void searchStarted(const QString& keyword);
   // A search ended with `rows` rows listed (also after a stop or a failure that kept rows).
   void searchFinished(int rows);
-  // A search failed; the rows that arrived before stay listed.
+  // A search failed; the rows that arrived before stay listed. With several services: every
+  // one of them failed, and this is the first one's failure.
   void searchFailed(xyx::SearchFailure failure, const QString& detail);
+  // A search of `count` services has started: with more than one, the rows are merged and
+  // name their sources.
+  void servicesSearched(int count);
 
  private:
   void RowsArrived();
-  void RowsWithdrawn();
-  void SearchEnded(const SearchOutcome& outcome);
+  void RowsWithdrawn(std::size_t service);
+  void SearchEnded(const std::vector<SearchOutcome>& outcomes);
+  // The status line's words for the services that failed, or nothing when all answered.
+  QString FailureText(const std::vector<SearchOutcome>& outcomes, int rows) const;
   // Shows the rows waiting in the model; the view is told of them in batches that grow with
   // the list, so that the work it does for each adds up to a few times the rows.
   void ShowWaitingRows(bool all);
@@ -70,7 +90,7 @@ class SearchController final : public QObject {
   QAbstractButton& button_;
   QLineEdit& searchBox_;
   StatusLine& status_;
-  LocalText serviceAddress_;
+  std::vector<Service> services_;
   SearchHandler* handler_;
   // Rows waiting in the model are shown within this long of their arrival.
   QTimer showTimer_;

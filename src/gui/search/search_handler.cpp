@@ -5,41 +5,49 @@
 namespace xyx {
 
 SearchHandler::SearchHandler(HttpSession& session, QObject* parent)
-    : QObject(parent), job_(session) {
-  qRegisterMetaType<xyx::SearchOutcome>("xyx::SearchOutcome");
-}
+    : QObject(parent), job_(session) {}
 
 SearchHandler::~SearchHandler() {
   job_.Stop();
   job_.Wait();
 }
 
-bool SearchHandler::Start(SearchRequest request) {
-  if (state_ != SearchState::Idle) return false;
-  ready_ = {};
+bool SearchHandler::Start(std::vector<SearchRequest> requests) {
+  if (state_ != SearchState::Idle || requests.empty()) return false;
+  const std::size_t services = requests.size();
+  withPrints_ = services > 1;
+  ready_.clear();
+  building_.assign(services, ResultListModel::RecordBatch(withPrints_));
   {
     std::lock_guard lock(mutex_);
-    arrived_ = {};
-    withdrawn_ = false;
-    outcome_.reset();
+    arrived_.clear();
+    withdrawn_.clear();
+    outcomes_.assign(services, SearchOutcome{});
+    ended_ = false;
   }
   SearchJob::Events events;
-  events.sink.record = [this](const RecordView& record) { building_.Add(record); };
-  events.sink.pieceRead = [this] { PassOn(); };
-  events.sink.reset = [this] {
-    building_ = {};
+  events.record = [this](std::size_t service, const RecordView& record) {
+    building_[service].Add(record);
+  };
+  events.pieceRead = [this](std::size_t service) { PassOn(service); };
+  events.reset = [this](std::size_t service) {
+    building_[service] = ResultListModel::RecordBatch(withPrints_);
     std::lock_guard lock(mutex_);
-    arrived_ = {};
-    withdrawn_ = true;
+    std::erase_if(arrived_, [service](const Arrival& a) { return a.service == service; });
+    withdrawn_.push_back(service);
     Post();
   };
-  events.finished = [this](const SearchOutcome& outcome) {
-    PassOn();
+  events.serviceEnded = [this](std::size_t service, const SearchOutcome& outcome) {
+    PassOn(service);
     std::lock_guard lock(mutex_);
-    outcome_ = outcome;
+    outcomes_[service] = outcome;
+  };
+  events.finished = [this] {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
     Post();
   };
-  if (!job_.Start(std::move(request), std::move(events))) return false;
+  if (!job_.Start(std::move(requests), std::move(events))) return false;
   state_ = SearchState::Searching;
   return true;
 }
@@ -50,14 +58,21 @@ void SearchHandler::Stop() {
   job_.Stop();
 }
 
-ResultListModel::RecordBatch SearchHandler::TakeRows() {
+std::vector<SearchHandler::Arrival> SearchHandler::TakeRows() {
   return std::exchange(ready_, {});
 }
 
-void SearchHandler::PassOn() {
-  if (building_.empty()) return;
+void SearchHandler::PassOn(std::size_t service) {
+  ResultListModel::RecordBatch& building = building_[service];
+  if (building.empty()) return;
+  Arrival arrival{service, std::exchange(building, ResultListModel::RecordBatch(withPrints_))};
   std::lock_guard lock(mutex_);
-  arrived_.Append(std::exchange(building_, {}));
+  // Rows of the same service that wait already take these after them.
+  if (!arrived_.empty() && arrived_.back().service == service) {
+    arrived_.back().rows.Append(std::move(arrival.rows));
+  } else {
+    arrived_.push_back(std::move(arrival));
+  }
   Post();
 }
 
@@ -69,28 +84,28 @@ void SearchHandler::Post() {
 }
 
 void SearchHandler::Deliver() {
-  ResultListModel::RecordBatch arrived;
-  bool withdrawn = false;
-  std::optional<SearchOutcome> outcome;
+  std::vector<Arrival> arrived;
+  std::vector<std::size_t> withdrawn;
+  std::optional<std::vector<SearchOutcome>> outcomes;
   {
     std::lock_guard lock(mutex_);
     posted_ = false;
     arrived = std::exchange(arrived_, {});
-    withdrawn = std::exchange(withdrawn_, false);
-    outcome = std::exchange(outcome_, std::nullopt);
+    withdrawn = std::exchange(withdrawn_, {});
+    if (ended_) outcomes = std::move(outcomes_);
   }
-  if (withdrawn) {
-    ready_ = {};
-    emit rowsWithdrawn();
+  for (const std::size_t service : withdrawn) {
+    std::erase_if(ready_, [service](const Arrival& a) { return a.service == service; });
+    emit rowsWithdrawn(service);
   }
   if (!arrived.empty()) {
-    ready_.Append(std::move(arrived));
+    for (Arrival& a : arrived) ready_.push_back(std::move(a));
     emit rowsArrived();
   }
-  if (outcome) {
+  if (outcomes) {
     job_.Wait();
     state_ = SearchState::Idle;
-    emit finished(*outcome);
+    emit finished(*outcomes);
   }
 }
 

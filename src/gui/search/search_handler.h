@@ -1,11 +1,12 @@
 #pragma once
-// One search at a time for the window: the core's search job, with its records made into rows
-// on the job's thread and handed to the window's thread in batches. The window only reacts to
-// the signals; nothing here waits.
+// One search at a time for the window, of one service or several at once: the core's search
+// job, with its records made into rows on the job's threads and handed to the window's thread
+// in batches. The window only reacts to the signals; nothing here waits.
 
 #include <QObject>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "core/search/search_job.h"
 #include "gui/results/result_list_model.h"
@@ -19,43 +20,53 @@ class SearchHandler final : public QObject {
 
  public:
   explicit SearchHandler(HttpSession& session, QObject* parent = nullptr);
-  // Stops a running search and waits for its thread: nothing arrives after this.
+  // Stops a running search and waits for its threads: nothing arrives after this.
   ~SearchHandler() override;
 
-  // False, with nothing started, while a search runs or stops.
-  bool Start(SearchRequest request);
+  // Searches every request's service at once. With more than one, each row carries its
+  // address print, for the list to merge rows by address. False, with nothing started, while
+  // a search runs or stops, or without a request.
+  bool Start(std::vector<SearchRequest> requests);
   // The running search ends within a moment; rowsArrived may still come, then finished.
   void Stop();
   SearchState state() const { return state_; }
 
-  // The rows that arrived since the last call, in reply order.
-  ResultListModel::RecordBatch TakeRows();
+  // Rows of one service, in the order they came.
+  struct Arrival {
+    std::size_t service = 0;
+    ResultListModel::RecordBatch rows;
+  };
+  // The rows that arrived since the last call, in the order they came.
+  std::vector<Arrival> TakeRows();
 
  signals:
   // Rows are waiting in TakeRows.
   void rowsArrived();
-  // Every row of this search so far is withdrawn: the reply is being read anew, and its rows
-  // come again from the first.
-  void rowsWithdrawn();
-  // The search has ended; state() is Idle again.
-  void finished(const xyx::SearchOutcome& outcome);
+  // Every row of `service` so far is withdrawn: its reply is being read anew, and its rows come
+  // again from the first.
+  void rowsWithdrawn(std::size_t service);
+  // The search has ended: each service's outcome, by index; state() is Idle again.
+  void finished(const std::vector<xyx::SearchOutcome>& outcomes);
 
  private:
-  // On the job's thread.
-  void PassOn();
+  // On a service's thread.
+  void PassOn(std::size_t service);
   void Post();
   // On the window's thread.
   void Deliver();
 
   SearchJob job_;
   SearchState state_ = SearchState::Idle;
-  ResultListModel::RecordBatch ready_;     // the window's thread: what TakeRows gives
-  ResultListModel::RecordBatch building_;  // the job's thread: rows of the piece being read
+  bool withPrints_ = false;
+  std::vector<Arrival> ready_;  // the window's thread: what TakeRows gives
+  // Each touched only by its service's thread: rows of the piece being read.
+  std::vector<ResultListModel::RecordBatch> building_;
 
   std::mutex mutex_;  // guards what follows
-  ResultListModel::RecordBatch arrived_;
-  bool withdrawn_ = false;
-  std::optional<SearchOutcome> outcome_;
+  std::vector<Arrival> arrived_;
+  std::vector<std::size_t> withdrawn_;
+  std::vector<SearchOutcome> outcomes_;
+  bool ended_ = false;
   bool posted_ = false;
 };
 

@@ -282,6 +282,7 @@ void Connection::RequestPage() {
   server_.pool().Post(
       [self = shared_from_this(), keyword = keyword_, after = afterId_, remaining = remaining_,
        first, soap = soap_](Catalogue* catalogue) {
+        if (self->closed_.load()) return;
         SearchPage result;
         if (!catalogue) {
           result.noCatalogue = true;
@@ -481,6 +482,7 @@ void Connection::Drain() {
 void Connection::Close() {
   if (phase_ == Phase::kClosed) return;
   phase_ = Phase::kClosed;
+  closed_ = true;
   // The wait holds this connection: end it now.
   ++timerGeneration_;
   timer_.cancel();

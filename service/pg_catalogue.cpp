@@ -309,6 +309,10 @@ std::unique_ptr<Catalogue> PgCatalogue::Open(const std::string& uri, std::string
 }
 
 bool PgCatalogue::Connect() {
+  {
+    std::lock_guard lock(cancelMutex_);
+    cancel_.reset();
+  }
   connection_ = ConnectTo(uri_, error_);
   if (!connection_) return false;
   // Searches are short: parallel workers and JIT compiling cost more than they save. A
@@ -337,7 +341,15 @@ bool PgCatalogue::Connect() {
       pieceEntries_.emplace(Value(counts.get(), i, 0), Number(Value(counts.get(), i, 1)));
     }
   }
+  std::lock_guard lock(cancelMutex_);
+  cancel_.reset(PQgetCancel(connection_.get()));
   return true;
+}
+
+void PgCatalogue::Interrupt() {
+  std::lock_guard lock(cancelMutex_);
+  char error[256];
+  if (cancel_) PQcancel(cancel_.get(), error, sizeof error);
 }
 
 PgResult PgCatalogue::Run(const char* sql, const std::vector<std::string>& params) {

@@ -24,6 +24,7 @@ void SearchPool::Stop() {
     stopping_ = true;
     tasks_.clear();
     urgent_.clear();
+    for (Catalogue* catalogue : open_) catalogue->Interrupt();
   }
   ready_.notify_all();
   for (auto& t : threads_) {
@@ -33,6 +34,14 @@ void SearchPool::Stop() {
 
 void SearchPool::Run() {
   std::unique_ptr<Catalogue> catalogue;
+  struct Unlisted {
+    SearchPool& pool;
+    std::unique_ptr<Catalogue>& catalogue;
+    ~Unlisted() {
+      std::lock_guard lock(pool.mutex_);
+      std::erase(pool.open_, catalogue.get());
+    }
+  } unlisted{*this, catalogue};
   // While the catalogue cannot be opened, searches fail at once and it is tried again at most
   // once a second, with one line in the log each time.
   auto retryAt = std::chrono::steady_clock::time_point();
@@ -52,6 +61,9 @@ void SearchPool::Run() {
       if (!catalogue) {
         log_.Failure(error);
         retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      } else {
+        std::lock_guard lock(mutex_);
+        open_.push_back(catalogue.get());
       }
     }
     task(catalogue.get());

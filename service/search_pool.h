@@ -28,7 +28,8 @@ class SearchPool {
 
   // Tasks run in the order they are posted, except that urgent ones go before all others.
   void Post(Task task, bool urgent = false);
-  // Drops the tasks not yet started and waits for the running ones.
+  // Drops the tasks not yet started, interrupts the catalogue reads of the running ones and
+  // waits for them.
   void Stop();
 
  private:
@@ -41,6 +42,8 @@ class SearchPool {
   std::deque<Task> tasks_;
   std::deque<Task> urgent_;
   bool stopping_ = false;
+  // The threads' open catalogues, for Stop(); a thread takes its own out before closing it.
+  std::vector<Catalogue*> open_;
   std::vector<std::thread> threads_;
 };
 

@@ -26,7 +26,10 @@ Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log, long l
       retry_(strand_),
       stopDeadline_(strand_) {}
 
-Server::~Server() = default;
+Server::~Server() {
+  std::lock_guard lock(mutex_);
+  finished_ = true;
+}
 
 int Server::Listen(const std::string& host, int port, std::string& error) {
   boost::system::error_code ec;
@@ -112,13 +115,13 @@ void Server::Refuse(tcp::socket& socket) {
 }
 
 void Server::Forget(std::list<std::weak_ptr<Connection>>::iterator where) {
-  bool last = false;
+  bool finish = false;
   {
     std::lock_guard lock(mutex_);
     connections_.erase(where);
-    last = connections_.empty();
+    finish = connections_.empty() && stopping_ && !finished_;
   }
-  if (last && stopping_) asio::post(strand_, [this] { FinishStop(); });
+  if (finish) asio::post(strand_, [this] { FinishStop(); });
 }
 
 void Server::BeginStop() {
@@ -162,6 +165,10 @@ void Server::BeginStop() {
 }
 
 void Server::FinishStop() {
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
   stopDeadline_.cancel();
   work_.reset();
 }

@@ -64,6 +64,9 @@ class Server {
   // Every open connection, so that a stop can reach them; guarded by the mutex.
   std::mutex mutex_;
   std::list<std::weak_ptr<Connection>> connections_;
+  // Once the stop is finished (or the server is being destroyed) a connection that goes posts
+  // nothing more: the last ones are destroyed with the context, after the strand.
+  bool finished_ = false;
 
   // Declared after what the connections use: pending handlers that hold connections are
   // destroyed with the context.

@@ -249,6 +249,11 @@ Page SqliteCatalogue::Lines(std::string_view keyword, long long afterId, long lo
   return page;
 }
 
+void SqliteCatalogue::Interrupt() {
+  sqlite3_interrupt(mapped_.get());
+  sqlite3_interrupt(scanning_.get());
+}
+
 long long SqliteCatalogue::Count() {
   sqlite3_stmt* stmt = Cached(count_, scanning_.get(), "SELECT count(*) FROM films");
   if (!stmt || sqlite3_step(stmt) != SQLITE_ROW) return -1;

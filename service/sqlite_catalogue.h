@@ -34,6 +34,7 @@ class SqliteCatalogue final : public Catalogue {
 
   long long Count() override;
   std::string Error() const override { return sqlite3_errmsg(last_); }
+  void Interrupt() override;
 
  protected:
   std::vector<CatalogueEntry> Find(std::string_view keyword, int limit) override;

@@ -75,6 +75,10 @@ constexpr const char* kByPieces = "xyx_pieces(folded) @> $4::text[] AND folded L
 // fetch and sort every match first: 3 to 13 ms instead of up to 110 ms for keywords held by
 // about 1 % of the entries. The results are checked, and should they ever come out of order
 // the search runs again with ORDER BY.
+// Only the first page goes unordered. For a later one the planner often takes a sequential scan
+// from the first row with the bound as a filter, so that each page reads all that came before
+// it and a long reply costs the square of its length; in order, the bound is where a walk of
+// the primary key starts, and the pages of one reply read each row once.
 constexpr const char* kUnordered = " LIMIT $2";
 constexpr const char* kOrdered = " ORDER BY id LIMIT $2";
 
@@ -405,6 +409,7 @@ PgResult PgCatalogue::Query(std::string_view keyword, long long afterId, long lo
       params.push_back(ArrayLiteral(pieces));
     }
   }
+  if (afterId > 0) return Run((sql + kOrdered).c_str(), params);
   PgResult result = Run((sql + kUnordered).c_str(), params);
   if (!result) return result;
   const int rows = PQntuples(result.get());

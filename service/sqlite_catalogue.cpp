@@ -169,10 +169,14 @@ sqlite3_stmt* SqliteCatalogue::Query(std::string_view keyword, long long afterId
     phrase.push_back('"');
     checked_ = AsciiLower(keyword);
     limit = -1;
+    // The bound goes inside the full-text query, which then starts from it and yields rows in
+    // order; as a condition outside it, every page built the list of all the matches first,
+    // so that a long reply cost the square of its length.
     stmt = Cached(indexed_, mapped_.get(),
-                  "SELECT id, size, hash, actor, extra, name FROM films"
-                  " WHERE id IN (SELECT rowid FROM films_fts WHERE films_fts MATCH ?4)"
-                  " AND id > ?2 ORDER BY id LIMIT ?3");
+                  "SELECT f.id, f.size, f.hash, f.actor, f.extra, f.name"
+                  " FROM films_fts JOIN films AS f ON f.id = films_fts.rowid"
+                  " WHERE films_fts MATCH ?4 AND films_fts.rowid > ?2"
+                  " ORDER BY films_fts.rowid LIMIT ?3");
   } else {
     // Too short for trigrams: a scan; LIKE ignores ASCII letter case.
     pattern = ContainsPattern(keyword);

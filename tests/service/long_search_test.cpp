@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // 220,000 entries, 200,000 of them with "斑马纹" in the name: a search for it gives a reply of
-// about 24 MB, read from the catalogue a page at a time.
+// about 22 MB, read from the catalogue a page at a time.
 class LongSearchTest : public CatalogueFixture {
  protected:
   void SetUp() override {
@@ -30,8 +30,8 @@ class LongSearchTest : public CatalogueFixture {
       std::ofstream out(tsv, std::ios::binary);
       for (int i = 1; i <= kEntries; ++i) {
         out << 700000000 + i << "\tH" << i << "\t演员 Actor " << i % 97 << "\t"
-            << (i % 11 ? "斑马纹 Film " : "Film ") << i
-            << " 条纹的故事 Zebra stripes on the savanna plains\n";
+            << (i % 11 ? "斑马纹 " : "") << "Film " << i
+            << " 草原上的故事 Stripes on the savanna plains\n";
       }
     }
     db_ = (dir_ / "zebra.sqlite").string();

@@ -20,6 +20,7 @@
 namespace xyx::service {
 
 class Server;
+struct Health;
 struct SearchPage;
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -46,6 +47,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void OnReadable(const boost::system::error_code& ec);
   void Feed(std::string_view bytes);
   void Dispatch();
+  void OnHealth(const Health& health);
   void Search(std::string keyword);
   void RequestPage();
   void OnPage(SearchPage page);

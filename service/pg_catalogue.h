@@ -67,10 +67,11 @@ class PgCatalogue final : public Catalogue {
   PgCancel cancel_;
   std::string error_;
   std::chrono::steady_clock::time_point retryAt_{};
-  // How many entries hold each common piece (the import counts them), and the last position:
+  // How many entries hold each common piece (the import counts them), and how many there are:
   // enough to tell a scan in catalogue order from a look-up of the piece index.
   std::unordered_map<std::string, long long> pieceEntries_;
-  long long lastId_ = 0;
+  long long entries_ = 0;
+  std::string countedTable_;     // the table whose entries were counted (its oid)
   std::size_t lineBytes_ = 128;  // average result line so far, to size the next page's query
 };
 

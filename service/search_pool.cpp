@@ -9,13 +9,19 @@ SearchPool::SearchPool(std::string dbPath, std::size_t threads, Log& log)
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
-void SearchPool::Post(Task task, bool urgent) {
+bool SearchPool::Post(Task task, bool urgent) {
   {
     std::lock_guard lock(mutex_);
-    if (stopping_) return;
+    if (stopping_) return false;
     (urgent ? urgent_ : tasks_).push_back(std::move(task));
   }
   ready_.notify_one();
+  return true;
+}
+
+std::string SearchPool::OpenError() {
+  std::lock_guard lock(mutex_);
+  return openError_;
 }
 
 void SearchPool::Stop() {
@@ -61,6 +67,8 @@ void SearchPool::Run() {
       if (!catalogue) {
         log_.Failure(error);
         retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        std::lock_guard lock(mutex_);
+        openError_ = std::move(error);
       } else {
         std::lock_guard lock(mutex_);
         open_.push_back(catalogue.get());

@@ -259,11 +259,19 @@ void SqliteCatalogue::Interrupt() {
 }
 
 long long SqliteCatalogue::Count() {
+  // Counting reads the whole table: done again only when another connection (an import) has
+  // changed the file since.
+  sqlite3_stmt* version = Cached(version_, scanning_.get(), "PRAGMA data_version");
+  if (!version || sqlite3_step(version) != SQLITE_ROW) return -1;
+  const long long changes = sqlite3_column_int64(version, 0);
+  sqlite3_reset(version);
+  if (entries_ >= 0 && changes == countedVersion_) return entries_;
   sqlite3_stmt* stmt = Cached(count_, scanning_.get(), "SELECT count(*) FROM films");
   if (!stmt || sqlite3_step(stmt) != SQLITE_ROW) return -1;
-  const long long n = sqlite3_column_int64(stmt, 0);
+  entries_ = sqlite3_column_int64(stmt, 0);
+  countedVersion_ = changes;
   sqlite3_reset(stmt);
-  return n;
+  return entries_;
 }
 
 }  // namespace xyx::service

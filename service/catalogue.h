@@ -54,6 +54,10 @@ class Catalogue {
   // What went wrong in the last failed call, on one line.
   virtual std::string Error() const = 0;
 
+  // Makes a read running on another thread end soon, as a failure; safe from any thread for as
+  // long as the catalogue exists. For a stop: a page can take a while when matches are rare.
+  virtual void Interrupt() = 0;
+
  protected:
   Catalogue() = default;
   // As above, for a keyword that CanMatch() (keyword.h).

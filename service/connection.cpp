@@ -33,6 +33,7 @@ constexpr std::size_t kMaxDrained = 1024 * 1024;
 constexpr auto kQuietBeforeUrgent = std::chrono::seconds(1);
 
 constexpr std::string_view kXml = "text/xml; charset=utf-8";
+constexpr std::string_view kText = "text/plain; charset=utf-8";
 constexpr std::string_view kHealthPath = "/healthz";
 
 struct SearchPage {
@@ -62,6 +63,8 @@ std::string_view Reason(int status) {
       return "Request Header Fields Too Large";
     case 500:
       return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Error";
   }
@@ -258,13 +261,28 @@ void Connection::Dispatch() {
   } else if (path == kHealthPath) {
     if (verb != http::verb::get && verb != http::verb::head) {
       server_.log().Detail(client_ + ": 405 for " + LogSafe(request.RequestLine()));
-      Reply(405, "text/plain; charset=utf-8", "GET or HEAD\n", "Allow: GET, HEAD\r\n");
+      Reply(405, kText, "GET or HEAD\n", "Allow: GET, HEAD\r\n");
       return;
     }
-    Reply(200, "text/plain; charset=utf-8", std::to_string(server_.entries()) + "\n");
+    if (server_.stopping()) {
+      Reply(503, kText, "the service is stopping\n");
+      return;
+    }
+    server_.CheckHealth([self = shared_from_this()](const Health& health) {
+      asio::post(self->socket_.get_executor(), [self, health] { self->OnHealth(health); });
+    });
   } else {
     server_.log().Detail(client_ + ": 404 for " + LogSafe(request.RequestLine()));
     Reply(404, kXml, Fault("no such service path"));
+  }
+}
+
+void Connection::OnHealth(const Health& health) {
+  if (phase_ != Phase::kWorking) return;
+  if (health.entries >= 0) {
+    Reply(200, kText, std::to_string(health.entries) + "\n");
+  } else {
+    Reply(503, kText, "the catalogue does not answer: " + health.reason + "\n");
   }
 }
 
@@ -282,6 +300,7 @@ void Connection::RequestPage() {
   server_.pool().Post(
       [self = shared_from_this(), keyword = keyword_, after = afterId_, remaining = remaining_,
        first, soap = soap_](Catalogue* catalogue) {
+        if (self->closed_.load()) return;
         SearchPage result;
         if (!catalogue) {
           result.noCatalogue = true;
@@ -481,6 +500,7 @@ void Connection::Drain() {
 void Connection::Close() {
   if (phase_ == Phase::kClosed) return;
   phase_ = Phase::kClosed;
+  closed_ = true;
   // The wait holds this connection: end it now.
   ++timerGeneration_;
   timer_.cancel();

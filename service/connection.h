@@ -3,6 +3,7 @@
 // connection open between requests for as long as the idle time-out allows. Every member runs
 // on the connection's strand.
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
@@ -19,6 +20,7 @@
 namespace xyx::service {
 
 class Server;
+struct Health;
 struct SearchPage;
 
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -32,7 +34,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Start();
   // A stop: an idle connection closes now, one with a request in flight after its reply.
   void Shutdown();
-  // The stop's time is up.
+  // The stop's time is up: the reply in flight is cut off and its search ends; a page being
+  // read is the last one.
   void Abort();
   boost::asio::any_io_executor socket_executor() { return socket_.get_executor(); }
 
@@ -44,6 +47,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void OnReadable(const boost::system::error_code& ec);
   void Feed(std::string_view bytes);
   void Dispatch();
+  void OnHealth(const Health& health);
   void Search(std::string keyword);
   void RequestPage();
   void OnPage(SearchPage page);
@@ -75,6 +79,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string client_;
 
   Phase phase_ = Phase::kHead;
+  // Set with phase_ kClosed, read by the searching threads: a page not yet begun is not read.
+  std::atomic<bool> closed_{false};
   bool received_ = false;  // bytes of the current request have arrived
   std::optional<RequestReader> reader_;
   std::string pending_;  // bytes read but not yet used: an unfinished head or a next request

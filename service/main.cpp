@@ -68,12 +68,10 @@ std::string DemoCatalogue() {
 }
 
 int Serve(const ServiceOptions& options, const std::string& db, StopSignals& signals) {
-  long long entries = -1;
   {
     std::string error;
     auto catalogue = Catalogue::Open(db, error);
-    if (catalogue) entries = catalogue->Count();
-    if (entries < 0) {
+    if (!catalogue || catalogue->Count() < 0) {
       std::cerr << "xiyingxia-service: " << (catalogue ? catalogue->Error() : error) << "\n";
       return 1;
     }
@@ -82,7 +80,7 @@ int Serve(const ServiceOptions& options, const std::string& db, StopSignals& sig
   Log log(options.accessLog, options.verbose);
   SearchPool pool(
       db, options.searchThreads ? options.searchThreads : std::max<std::size_t>(2, cores), log);
-  Server server(options, pool, log, entries);
+  Server server(options, pool, log);
   std::string error;
   const int port = server.Listen(options.host, options.port, error);
   if (port < 0) {

@@ -75,8 +75,16 @@ constexpr const char* kByPieces = "xyx_pieces(folded) @> $4::text[] AND folded L
 // fetch and sort every match first: 3 to 13 ms instead of up to 110 ms for keywords held by
 // about 1 % of the entries. The results are checked, and should they ever come out of order
 // the search runs again with ORDER BY.
+// Only the first page goes unordered. For a later one the planner often takes a sequential scan
+// from the first row with the bound as a filter, so that each page reads all that came before
+// it and a long reply costs the square of its length; in order, the bound is where a walk of
+// the primary key starts, and the pages of one reply read each row once.
 constexpr const char* kUnordered = " LIMIT $2";
 constexpr const char* kOrdered = " ORDER BY id LIMIT $2";
+
+// The number of entries, and which table held them: an import puts a new one in place, and
+// nothing else changes a catalogue (a trigger refuses it).
+constexpr const char* kCountEntries = "SELECT count(*), 'films'::regclass::oid::text FROM films";
 
 // Keywords whose pieces more than this share of the entries hold are searched by a scan.
 constexpr double kScanShare = 0.05;
@@ -309,6 +317,10 @@ std::unique_ptr<Catalogue> PgCatalogue::Open(const std::string& uri, std::string
 }
 
 bool PgCatalogue::Connect() {
+  {
+    std::lock_guard lock(cancelMutex_);
+    cancel_.reset();
+  }
   connection_ = ConnectTo(uri_, error_);
   if (!connection_) return false;
   // Searches are short: parallel workers and JIT compiling cost more than they save. A
@@ -320,16 +332,17 @@ bool PgCatalogue::Connect() {
     connection_.reset();
     return false;
   }
-  PgResult last(PQexec(connection_.get(), "SELECT coalesce(max(id), 0) FROM films"));
-  if (PQresultStatus(last.get()) != PGRES_TUPLES_OK) {
-    const char* state = PQresultErrorField(last.get(), PG_DIAG_SQLSTATE);
+  PgResult counted(PQexec(connection_.get(), kCountEntries));
+  if (PQresultStatus(counted.get()) != PGRES_TUPLES_OK) {
+    const char* state = PQresultErrorField(counted.get(), PG_DIAG_SQLSTATE);
     error_ = state && std::strcmp(state, "42P01") == 0
                  ? RedactUri(uri_) + " holds no catalogue"
-                 : RedactUri(uri_) + ": " + OneLine(PQresultErrorMessage(last.get()), uri_);
+                 : RedactUri(uri_) + ": " + OneLine(PQresultErrorMessage(counted.get()), uri_);
     connection_.reset();
     return false;
   }
-  lastId_ = Number(Value(last.get(), 0, 0));
+  entries_ = Number(Value(counted.get(), 0, 0));
+  countedTable_ = Value(counted.get(), 0, 1);
   pieceEntries_.clear();
   PgResult counts(PQexec(connection_.get(), "SELECT piece, entries FROM films_piece_counts"));
   if (PQresultStatus(counts.get()) == PGRES_TUPLES_OK) {
@@ -337,7 +350,15 @@ bool PgCatalogue::Connect() {
       pieceEntries_.emplace(Value(counts.get(), i, 0), Number(Value(counts.get(), i, 1)));
     }
   }
+  std::lock_guard lock(cancelMutex_);
+  cancel_.reset(PQgetCancel(connection_.get()));
   return true;
+}
+
+void PgCatalogue::Interrupt() {
+  std::lock_guard lock(cancelMutex_);
+  char error[256];
+  if (cancel_) PQcancel(cancel_.get(), error, sizeof error);
 }
 
 PgResult PgCatalogue::Run(const char* sql, const std::vector<std::string>& params) {
@@ -379,12 +400,12 @@ PgResult PgCatalogue::Query(std::string_view keyword, long long afterId, long lo
     // scan; else looking the pieces up costs less (the planner cannot tell: the piece index
     // condition, cheap in the index, costs about 10 us an entry where a scan tests it).
     const auto pieces = KeywordPieces(folded);
-    long long holders = lastId_;
+    long long holders = entries_;
     for (const auto& piece : pieces) {
       const auto found = pieceEntries_.find(piece);
       holders = std::min(holders, found == pieceEntries_.end() ? 0 : found->second);
     }
-    const double entries = static_cast<double>(std::max<long long>(1, lastId_));
+    const double entries = static_cast<double>(std::max<long long>(1, entries_));
     const double share = static_cast<double>(holders) / entries;
     if (share >= kScanShare) {
       sql += kMatching;
@@ -393,6 +414,7 @@ PgResult PgCatalogue::Query(std::string_view keyword, long long afterId, long lo
       params.push_back(ArrayLiteral(pieces));
     }
   }
+  if (afterId > 0) return Run((sql + kOrdered).c_str(), params);
   PgResult result = Run((sql + kUnordered).c_str(), params);
   if (!result) return result;
   const int rows = PQntuples(result.get());
@@ -451,8 +473,17 @@ Page PgCatalogue::Lines(std::string_view keyword, long long afterId, long long l
 }
 
 long long PgCatalogue::Count() {
-  const PgResult result = Run("SELECT coalesce(max(id), 0) FROM films", {});
-  return result ? Number(Value(result.get(), 0, 0)) : -1;
+  // A look-up in the system catalogue: cheap, and it fails when the server or the catalogue
+  // is gone. The entries are counted again only when an import has put a new table in place.
+  const PgResult table = Run("SELECT 'films'::regclass::oid::text", {});
+  if (!table) return -1;
+  if (Value(table.get(), 0, 0) != countedTable_) {
+    const PgResult counted = Run(kCountEntries, {});
+    if (!counted) return -1;
+    entries_ = Number(Value(counted.get(), 0, 0));
+    countedTable_ = Value(counted.get(), 0, 1);
+  }
+  return entries_;
 }
 
 }  // namespace xyx::service

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,11 @@ struct PgConnectionCloser {
   void operator()(PGconn* c) const { PQfinish(c); }
 };
 using PgConnection = std::unique_ptr<PGconn, PgConnectionCloser>;
+
+struct PgCancelCloser {
+  void operator()(PGcancel* c) const { PQfreeCancel(c); }
+};
+using PgCancel = std::unique_ptr<PGcancel, PgCancelCloser>;
 
 struct PgResultCloser {
   void operator()(PGresult* r) const { PQclear(r); }
@@ -39,6 +45,7 @@ class PgCatalogue final : public Catalogue {
 
   long long Count() override;
   std::string Error() const override { return error_; }
+  void Interrupt() override;
 
  protected:
   std::vector<CatalogueEntry> Find(std::string_view keyword, int limit) override;
@@ -54,12 +61,17 @@ class PgCatalogue final : public Catalogue {
 
   std::string uri_;
   PgConnection connection_;
+  // What cancels the connection's running statement, for Interrupt(); guarded by the mutex,
+  // since the connection is made again on the searching thread.
+  std::mutex cancelMutex_;
+  PgCancel cancel_;
   std::string error_;
   std::chrono::steady_clock::time_point retryAt_{};
-  // How many entries hold each common piece (the import counts them), and the last position:
+  // How many entries hold each common piece (the import counts them), and how many there are:
   // enough to tell a scan in catalogue order from a look-up of the piece index.
   std::unordered_map<std::string, long long> pieceEntries_;
-  long long lastId_ = 0;
+  long long entries_ = 0;
+  std::string countedTable_;     // the table whose entries were counted (its oid)
   std::size_t lineBytes_ = 128;  // average result line so far, to size the next page's query
 };
 

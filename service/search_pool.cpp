@@ -9,13 +9,19 @@ SearchPool::SearchPool(std::string dbPath, std::size_t threads, Log& log)
   for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
-void SearchPool::Post(Task task, bool urgent) {
+bool SearchPool::Post(Task task, bool urgent) {
   {
     std::lock_guard lock(mutex_);
-    if (stopping_) return;
+    if (stopping_) return false;
     (urgent ? urgent_ : tasks_).push_back(std::move(task));
   }
   ready_.notify_one();
+  return true;
+}
+
+std::string SearchPool::OpenError() {
+  std::lock_guard lock(mutex_);
+  return openError_;
 }
 
 void SearchPool::Stop() {
@@ -24,6 +30,7 @@ void SearchPool::Stop() {
     stopping_ = true;
     tasks_.clear();
     urgent_.clear();
+    for (Catalogue* catalogue : open_) catalogue->Interrupt();
   }
   ready_.notify_all();
   for (auto& t : threads_) {
@@ -33,6 +40,14 @@ void SearchPool::Stop() {
 
 void SearchPool::Run() {
   std::unique_ptr<Catalogue> catalogue;
+  struct Unlisted {
+    SearchPool& pool;
+    std::unique_ptr<Catalogue>& catalogue;
+    ~Unlisted() {
+      std::lock_guard lock(pool.mutex_);
+      std::erase(pool.open_, catalogue.get());
+    }
+  } unlisted{*this, catalogue};
   // While the catalogue cannot be opened, searches fail at once and it is tried again at most
   // once a second, with one line in the log each time.
   auto retryAt = std::chrono::steady_clock::time_point();
@@ -52,6 +67,11 @@ void SearchPool::Run() {
       if (!catalogue) {
         log_.Failure(error);
         retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        std::lock_guard lock(mutex_);
+        openError_ = std::move(error);
+      } else {
+        std::lock_guard lock(mutex_);
+        open_.push_back(catalogue.get());
       }
     }
     task(catalogue.get());

@@ -27,8 +27,12 @@ class SearchPool {
   SearchPool& operator=(const SearchPool&) = delete;
 
   // Tasks run in the order they are posted, except that urgent ones go before all others.
-  void Post(Task task, bool urgent = false);
-  // Drops the tasks not yet started and waits for the running ones.
+  // False, and the task dropped, once the pool is stopping.
+  bool Post(Task task, bool urgent = false);
+  // Why the catalogue could not be opened the last time it was tried (for a task given none).
+  std::string OpenError();
+  // Drops the tasks not yet started, interrupts the catalogue reads of the running ones and
+  // waits for them.
   void Stop();
 
  private:
@@ -41,6 +45,9 @@ class SearchPool {
   std::deque<Task> tasks_;
   std::deque<Task> urgent_;
   bool stopping_ = false;
+  // The threads' open catalogues, for Stop(); a thread takes its own out before closing it.
+  std::vector<Catalogue*> open_;
+  std::string openError_;
   std::vector<std::thread> threads_;
 };
 

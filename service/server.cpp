@@ -15,18 +15,23 @@ namespace xyx::service {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log, long long entries)
+// A health check's answer is given again for this long.
+constexpr auto kHealthKept = std::chrono::seconds(1);
+
+Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log)
     : options_(options),
       pool_(pool),
       log_(log),
-      entries_(entries),
       strand_(asio::make_strand(context_)),
       work_(asio::make_work_guard(context_)),
       acceptor_(strand_),
       retry_(strand_),
       stopDeadline_(strand_) {}
 
-Server::~Server() = default;
+Server::~Server() {
+  std::lock_guard lock(mutex_);
+  finished_ = true;
+}
 
 int Server::Listen(const std::string& host, int port, std::string& error) {
   boost::system::error_code ec;
@@ -112,13 +117,13 @@ void Server::Refuse(tcp::socket& socket) {
 }
 
 void Server::Forget(std::list<std::weak_ptr<Connection>>::iterator where) {
-  bool last = false;
+  bool finish = false;
   {
     std::lock_guard lock(mutex_);
     connections_.erase(where);
-    last = connections_.empty();
+    finish = connections_.empty() && stopping_ && !finished_;
   }
-  if (last && stopping_) asio::post(strand_, [this] { FinishStop(); });
+  if (finish) asio::post(strand_, [this] { FinishStop(); });
 }
 
 void Server::BeginStop() {
@@ -162,8 +167,50 @@ void Server::BeginStop() {
 }
 
 void Server::FinishStop() {
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
   stopDeadline_.cancel();
   work_.reset();
+}
+
+void Server::CheckHealth(std::function<void(const Health&)> done) {
+  {
+    std::unique_lock lock(healthMutex_);
+    if (healthAt_ && std::chrono::steady_clock::now() - *healthAt_ < kHealthKept) {
+      const Health health = health_;
+      lock.unlock();
+      done(health);
+      return;
+    }
+    healthWaiters_.push_back(std::move(done));
+    if (healthWaiters_.size() > 1) return;  // a check is under way
+  }
+  // Urgent, so that a check waits for no search but the pages being read.
+  const bool posted = pool_.Post(
+      [this](Catalogue* catalogue) {
+        Health health;
+        if (!catalogue) {
+          health.reason = pool_.OpenError();
+        } else if ((health.entries = catalogue->Count()) < 0) {
+          health.reason = catalogue->Error();
+        }
+        HealthChecked(health);
+      },
+      true);
+  if (!posted) HealthChecked({-1, "the service is stopping"});
+}
+
+void Server::HealthChecked(const Health& health) {
+  std::vector<std::function<void(const Health&)>> waiters;
+  {
+    std::lock_guard lock(healthMutex_);
+    health_ = health;
+    healthAt_ = std::chrono::steady_clock::now();
+    waiters.swap(healthWaiters_);
+  }
+  for (auto& done : waiters) done(health);
 }
 
 }  // namespace xyx::service

@@ -8,12 +8,15 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "log.h"
 #include "options.h"
@@ -23,9 +26,15 @@ namespace xyx::service {
 
 class Connection;
 
+// What /healthz reports: the number of entries, or why the catalogue does not answer.
+struct Health {
+  long long entries = -1;
+  std::string reason;  // when entries < 0
+};
+
 class Server {
  public:
-  Server(const ServiceOptions& options, SearchPool& pool, Log& log, long long entries);
+  Server(const ServiceOptions& options, SearchPool& pool, Log& log);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -45,8 +54,10 @@ class Server {
   const ServiceOptions& options() const { return options_; }
   SearchPool& pool() { return pool_; }
   Log& log() { return log_; }
-  long long entries() const { return entries_; }
   bool stopping() const { return stopping_.load(); }
+  // Calls `done` (on a searching thread, or at once) with the catalogue's state: asked of the
+  // catalogue at most once a second, however many ask, so that checks cost it next to nothing.
+  void CheckHealth(std::function<void(const Health&)> done);
   void Forget(std::list<std::weak_ptr<Connection>>::iterator where);
 
  private:
@@ -58,12 +69,14 @@ class Server {
   const ServiceOptions& options_;
   SearchPool& pool_;
   Log& log_;
-  const long long entries_;
   std::atomic<bool> stopping_{false};
 
   // Every open connection, so that a stop can reach them; guarded by the mutex.
   std::mutex mutex_;
   std::list<std::weak_ptr<Connection>> connections_;
+  // Once the stop is finished (or the server is being destroyed) a connection that goes posts
+  // nothing more: the last ones are destroyed with the context, after the strand.
+  bool finished_ = false;
 
   // Declared after what the connections use: pending handlers that hold connections are
   // destroyed with the context.
@@ -73,6 +86,13 @@ class Server {
   boost::asio::ip::tcp::acceptor acceptor_;
   boost::asio::steady_timer retry_;
   boost::asio::steady_timer stopDeadline_;
+
+  void HealthChecked(const Health& health);
+  // Last, so that waiting connections go before the context and the list of connections.
+  std::mutex healthMutex_;
+  Health health_;
+  std::optional<std::chrono::steady_clock::time_point> healthAt_;
+  std::vector<std::function<void(const Health&)>> healthWaiters_;
 };
 
 }  // namespace xyx::service

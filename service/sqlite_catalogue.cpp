@@ -169,10 +169,14 @@ sqlite3_stmt* SqliteCatalogue::Query(std::string_view keyword, long long afterId
     phrase.push_back('"');
     checked_ = AsciiLower(keyword);
     limit = -1;
+    // The bound goes inside the full-text query, which then starts from it and yields rows in
+    // order; as a condition outside it, every page built the list of all the matches first,
+    // so that a long reply cost the square of its length.
     stmt = Cached(indexed_, mapped_.get(),
-                  "SELECT id, size, hash, actor, extra, name FROM films"
-                  " WHERE id IN (SELECT rowid FROM films_fts WHERE films_fts MATCH ?4)"
-                  " AND id > ?2 ORDER BY id LIMIT ?3");
+                  "SELECT f.id, f.size, f.hash, f.actor, f.extra, f.name"
+                  " FROM films_fts JOIN films AS f ON f.id = films_fts.rowid"
+                  " WHERE films_fts MATCH ?4 AND films_fts.rowid > ?2"
+                  " ORDER BY films_fts.rowid LIMIT ?3");
   } else {
     // Too short for trigrams: a scan; LIKE ignores ASCII letter case.
     pattern = ContainsPattern(keyword);
@@ -249,12 +253,25 @@ Page SqliteCatalogue::Lines(std::string_view keyword, long long afterId, long lo
   return page;
 }
 
+void SqliteCatalogue::Interrupt() {
+  sqlite3_interrupt(mapped_.get());
+  sqlite3_interrupt(scanning_.get());
+}
+
 long long SqliteCatalogue::Count() {
+  // Counting reads the whole table: done again only when another connection (an import) has
+  // changed the file since.
+  sqlite3_stmt* version = Cached(version_, scanning_.get(), "PRAGMA data_version");
+  if (!version || sqlite3_step(version) != SQLITE_ROW) return -1;
+  const long long changes = sqlite3_column_int64(version, 0);
+  sqlite3_reset(version);
+  if (entries_ >= 0 && changes == countedVersion_) return entries_;
   sqlite3_stmt* stmt = Cached(count_, scanning_.get(), "SELECT count(*) FROM films");
   if (!stmt || sqlite3_step(stmt) != SQLITE_ROW) return -1;
-  const long long n = sqlite3_column_int64(stmt, 0);
+  entries_ = sqlite3_column_int64(stmt, 0);
+  countedVersion_ = changes;
   sqlite3_reset(stmt);
-  return n;
+  return entries_;
 }
 
 }  // namespace xyx::service

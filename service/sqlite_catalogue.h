@@ -34,6 +34,7 @@ class SqliteCatalogue final : public Catalogue {
 
   long long Count() override;
   std::string Error() const override { return sqlite3_errmsg(last_); }
+  void Interrupt() override;
 
  protected:
   std::vector<CatalogueEntry> Find(std::string_view keyword, int limit) override;
@@ -54,7 +55,9 @@ class SqliteCatalogue final : public Catalogue {
   SqliteHandle mapped_;
   SqliteHandle scanning_;
   sqlite3* last_;  // the connection of the last statement
-  Statement first_, indexed_, scanned_, count_;
+  Statement first_, indexed_, scanned_, count_, version_;
+  long long entries_ = -1;  // the last count, and the file's version it was taken at
+  long long countedVersion_ = 0;
   std::string checked_;  // the folded keyword whose candidates are checked, if any
   std::string folded_;
 };

@@ -142,5 +142,46 @@ TEST_F(PostgresServerTest, ADatabaseThatGoesAwayGivesFaultsUntilItReturns) {
       << service.stderrText();
 }
 
+TEST_F(PostgresServerTest, HealthSaysWhetherTheDatabaseAnswers) {
+  Load();
+  // An entry gone from the middle: the count is the number of entries, not the last position.
+  cluster_.Sql("xyx",
+               "ALTER TABLE films DISABLE TRIGGER read_only;"
+               " DELETE FROM films WHERE hash = 'BBBB';"
+               " ALTER TABLE films ENABLE TRIGGER read_only");
+  ASSERT_EQ(cluster_.Sql("xyx", "SELECT count(*) FROM films"), "3") << cluster_.error();
+  ServiceProcess service;
+  ASSERT_TRUE(
+      service.Start({"--db", cluster_.TcpUri(PostgresCluster::kPassword), "--search-threads", "2"}))
+      << service.stderrText();
+  const auto health = [&] {
+    httplib::Client client("127.0.0.1", service.port());
+    client.set_read_timeout(10, 0);
+    const auto res = client.Get("/healthz");
+    return res ? std::make_pair(res->status, res->body) : std::make_pair(0, std::string());
+  };
+  // Answers are kept for a second: the change shows within a few.
+  const auto awaited = [&](int status) {
+    std::pair<int, std::string> got;
+    for (int i = 0; i < 100 && got.first != status; ++i) {
+      if (i > 0) std::this_thread::sleep_for(100ms);
+      got = health();
+    }
+    return got;
+  };
+  EXPECT_EQ(health(), std::make_pair(200, std::string("3\n")));
+
+  ASSERT_TRUE(cluster_.Pause()) << cluster_.error();
+  const auto down = awaited(503);
+  EXPECT_EQ(down.first, 503);
+  EXPECT_EQ(down.second.rfind("the catalogue does not answer: ", 0), 0u) << down.second;
+  EXPECT_NE(down.second.find("connection"), std::string::npos) << down.second;
+  EXPECT_EQ(down.second.find(PostgresCluster::kPassword), std::string::npos) << down.second;
+
+  ASSERT_TRUE(cluster_.Resume()) << cluster_.error();
+  EXPECT_EQ(awaited(200), std::make_pair(200, std::string("3\n")));
+  EXPECT_EQ(service.Stop(SIGTERM), 0);
+}
+
 }  // namespace
 }  // namespace xyx::service

@@ -212,6 +212,37 @@ std::string RawClient::ReceiveAtLeast(std::size_t bytes, std::chrono::millisecon
   return std::exchange(buffered_, std::string());
 }
 
+std::string RawClient::ReceiveChunkedReply(std::chrono::milliseconds wait) {
+  const auto end = Clock::now() + wait;
+  std::vector<char> data(256 * 1024);
+  std::size_t at = std::string::npos;  // the next chunk's size line, once the head is in
+  for (;;) {
+    if (at == std::string::npos) {
+      const auto headEnd = buffered_.find("\r\n\r\n");
+      if (headEnd != std::string::npos) at = headEnd + 4;
+    }
+    while (at != std::string::npos) {
+      const auto lineEnd = buffered_.find("\r\n", at);
+      if (lineEnd == std::string::npos) break;
+      const std::size_t size = std::strtoull(buffered_.c_str() + at, nullptr, 16);
+      const std::size_t next = lineEnd + 2 + size + 2;
+      if (buffered_.size() < next) break;
+      if (size == 0) {
+        std::string reply = buffered_.substr(0, next);
+        buffered_.erase(0, next);
+        return reply;
+      }
+      at = next;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, Remaining(end)) <= 0) break;
+    const ssize_t n = recv(fd_, data.data(), data.size(), 0);
+    if (n <= 0) break;
+    buffered_.append(data.data(), static_cast<std::size_t>(n));
+  }
+  return std::exchange(buffered_, std::string());
+}
+
 bool RawClient::ClosedWithin(std::chrono::milliseconds wait) {
   const auto end = Clock::now() + wait;
   char data[65536];

@@ -58,6 +58,9 @@ class RawClient {
   std::string ReceiveAtLeast(std::size_t bytes, std::chrono::milliseconds wait);
   // One reply with a Content-Length (head and body), or what arrived until `wait` passed.
   std::string ReceiveReply(std::chrono::milliseconds wait);
+  // One reply in chunks (head and body) read as fast as it comes, or what arrived until `wait`
+  // passed or the connection closed.
+  std::string ReceiveChunkedReply(std::chrono::milliseconds wait);
   // True when the service has closed the connection (end of file or reset) within `wait`.
   bool ClosedWithin(std::chrono::milliseconds wait);
 

@@ -155,6 +155,7 @@ class SearchTest : public QObject {
   void clickDuringTheRequestStopsIt();
   void rowsAreListedAsTheyArrive();
   void aReplyCutShortKeepsWhatArrived();
+  void severalServicesListEachResourceOnce();
   void failedSearchEmptiesTheListAndReportsZero();
   void hintTextIsSentAsTheKeyword();
   void closingTheWindowDuringTheRequestEndsTheSearch();
@@ -342,6 +343,60 @@ void SearchTest::aReplyCutShortKeepsWhatArrived() {
   QCOMPARE(
       window_->StatusText(),
       QStringLiteral("搜索失败：搜索服务的回复不完整，已列出收到的 100 条资源，列表可能不完整"));
+}
+
+void SearchTest::severalServicesListEachResourceOnce() {
+  // 甲 answers at once, 乙 (with an account) after a second, 丙 is not there; 甲 and 乙 share
+  // a resource.
+  const auto reply = [](const std::string& lines) {
+    return "<?xml version=\"1.0\"?><Envelope><return xsi:type=\"xsd:string\">" + lines +
+           "</return></Envelope>";
+  };
+  SlowServer fast(reply("1|A|actor|0|shared\n2|B|actor|0|only 甲\n"), 0);
+  SlowServer slow(reply("1|A|actor|0|shared\n3|C|actor|0|only 乙\n"), 1000);
+  const int closed = test::ClosedPort();
+  const LocalText closedAddress = ServiceAddress(LocalView("127.0.0.1:" + std::to_string(closed)));
+  window_->searchController()->SetServices(
+      {{QStringLiteral("甲"), LocalText(fast.Address())},
+       {QStringLiteral("乙"), LocalText(slow.Address()), Utf8Text("张三"), Utf8Text("p&w")},
+       {QStringLiteral("丙"), closedAddress}});
+  auto* model = Model();
+  auto* list = window_->findChild<ResultListView*>(QStringLiteral("列表框"));
+  StartSearch(QStringLiteral("film"));
+  // The fast service's rows show while the slow one has yet to answer.
+  QTRY_COMPARE(model->rowCount(), 2);
+  QCOMPARE(model->ColumnTitle(0), QStringLiteral("资源 >> 正在搜索中.."));
+  QVERIFY(!list->isColumnHidden(ResultListModel::Sources));
+  QVERIFY(SearchEnds());
+  QCOMPARE(model->rowCount(), 3);
+  QCOMPARE(model->ColumnTitle(0), FoundTitle(3));
+  QCOMPARE(model->ColumnTitle(ResultListModel::Sources), QStringLiteral("来源"));
+  QCOMPARE(model->CellText(0, ResultListModel::Name), QStringLiteral("shared"));
+  QCOMPARE(model->CellText(0, ResultListModel::Sources), QStringLiteral("甲, 乙"));
+  QCOMPARE(model->CellText(1, ResultListModel::Sources), QStringLiteral("甲"));
+  QCOMPARE(model->CellText(2, ResultListModel::Sources), QStringLiteral("乙"));
+  const QString host = QStringLiteral("127.0.0.1:%1").arg(closed);
+  QCOMPARE(window_->StatusText(),
+           QStringLiteral("3 个搜索服务中 2 个已应答；丙（%1）：无法连接搜索服务 %1（连接被拒绝）")
+               .arg(host));
+  // The account went to 乙 only, escaped, and to no one's status line.
+  const auto bodies = slow.Bodies();
+  QCOMPARE(bodies.size(), std::size_t{1});
+  QVERIFY(bodies[0].find("<uName xsi:type=\"xsd:string\">张三</uName>") != std::string::npos);
+  QVERIFY(bodies[0].find("<uPass xsi:type=\"xsd:string\">p&amp;w</uPass>") != std::string::npos);
+  QVERIFY(fast.Bodies()[0].find("<uName xsi:type=\"xsd:string\"></uName>") != std::string::npos);
+  QVERIFY(!window_->StatusText().contains(QStringLiteral("p&w")));
+
+  // The sources sort like any column.
+  model->sort(ResultListModel::Sources, Qt::DescendingOrder);
+  QCOMPARE(model->CellText(0, ResultListModel::Sources), QStringLiteral("乙"));
+
+  // One service again: the designed four columns, and no source named.
+  PointAt(fast.Address());
+  Search(QStringLiteral("film"));
+  QCOMPARE(model->rowCount(), 2);
+  QVERIFY(list->isColumnHidden(ResultListModel::Sources));
+  QCOMPARE(model->CellText(0, ResultListModel::Sources), QString());
 }
 
 void SearchTest::failedSearchEmptiesTheListAndReportsZero() {

@@ -300,6 +300,10 @@ TEST(ServiceProblemTest, TheDialogSaysWhatIsWrongWithARow) {
     EXPECT_NE(problem->find(expected[i]), std::string::npos) << *problem;
     EXPECT_EQ(problem->find("hunter2"), std::string::npos) << *problem;
   }
+  // The field to mark: the name, the address or the account.
+  EXPECT_EQ(ServiceProblemAt(services, 1)->field, ServiceField::Name);
+  EXPECT_EQ(ServiceProblemAt(services, 4)->field, ServiceField::Address);
+  EXPECT_EQ(ServiceProblemAt(services, 6)->field, ServiceField::Account);
   // The list as loaded by default passes once the dialog has named its service.
   EXPECT_FALSE(ServiceProblem({{.name = "127.0.0.1:8080", .address = "127.0.0.1:8080"}}, 0));
 }

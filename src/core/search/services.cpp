@@ -496,37 +496,51 @@ bool SaveServices(RegistryStore& store, const std::vector<SearchService>& servic
 
 std::optional<std::string> ServiceProblem(const std::vector<SearchService>& services,
                                           std::size_t index) {
+  auto problem = ServiceProblemAt(services, index);
+  if (!problem) return std::nullopt;
+  return std::move(problem->text);
+}
+
+std::optional<ServiceFieldProblem> ServiceProblemAt(const std::vector<SearchService>& services,
+                                                    std::size_t index) {
+  using enum ServiceField;
+  const auto in = [](ServiceField field, std::string text) {
+    return ServiceFieldProblem{.field = field, .text = std::move(text)};
+  };
   if (index >= services.size()) return std::nullopt;
   const SearchService& service = services[index];
   const std::string_view name = TrimBlanks(service.name);
-  if (name.empty()) return "请填写名称";
-  if (HasControl(service.name) || !IsUtf8(service.name)) return "名称中不能有控制字符";
+  if (name.empty()) return in(Name, "请填写名称");
+  if (HasControl(service.name) || !IsUtf8(service.name)) return in(Name, "名称中不能有控制字符");
   if (service.name.size() > kLongestServiceName) {
-    return "名称过长（最多 " + std::to_string(kLongestServiceName) + " 字节）";
+    return in(Name, "名称过长（最多 " + std::to_string(kLongestServiceName) + " 字节）");
   }
   const AddressParts parts = SplitAddress(service.address);
-  if (const auto error = CheckAddress(service.address, parts)) return ChineseProblem(*error);
-  if (parts.hasAccount) return "账号请填在账号和密码栏，不要写在地址里";
+  if (const auto error = CheckAddress(service.address, parts)) {
+    return in(Address, ChineseProblem(*error));
+  }
+  if (parts.hasAccount) return in(Address, "账号请填在账号和密码栏，不要写在地址里");
   if (HasControl(service.user) || HasControl(service.password) || !IsUtf8(service.user) ||
       !IsUtf8(service.password)) {
-    return "账号和密码中不能有控制字符";
+    return in(Account, "账号和密码中不能有控制字符");
   }
   if (service.user.size() > kLongestServiceAccount ||
       service.password.size() > kLongestServiceAccount) {
-    return "账号或密码过长（各最多 " + std::to_string(kLongestServiceAccount) + " 字节）";
+    return in(Account,
+              "账号或密码过长（各最多 " + std::to_string(kLongestServiceAccount) + " 字节）");
   }
   const std::string url = ServiceUrl(service);
   for (std::size_t other = 0; other < services.size(); ++other) {
     if (other == index) continue;
     if (TrimBlanks(services[other].name) == name) {
-      return "名称与第 " + std::to_string(other + 1) + " 行相同";
+      return in(Name, "名称与第 " + std::to_string(other + 1) + " 行相同");
     }
   }
   for (std::size_t other = 0; other < services.size(); ++other) {
     if (other == index) continue;
     const AddressParts otherParts = SplitAddress(services[other].address);
     if (!CheckAddress(services[other].address, otherParts) && ServiceUrl(services[other]) == url) {
-      return "地址与第 " + std::to_string(other + 1) + " 行相同";
+      return in(Address, "地址与第 " + std::to_string(other + 1) + " 行相同");
     }
   }
   return std::nullopt;

@@ -87,4 +87,13 @@ bool SaveServices(RegistryStore& store, const std::vector<SearchService>& servic
 std::optional<std::string> ServiceProblem(const std::vector<SearchService>& services,
                                           std::size_t index);
 
+// The same, with the field the problem is in, so that the dialog can mark it.
+enum class ServiceField { Name, Address, Account };
+struct ServiceFieldProblem {
+  ServiceField field = ServiceField::Address;
+  std::string text{};
+};
+std::optional<ServiceFieldProblem> ServiceProblemAt(const std::vector<SearchService>& services,
+                                                    std::size_t index);
+
 }  // namespace xyx

@@ -103,6 +103,14 @@ std::string JsonLine(const JsonRow& row) {
   AppendField(out, "actor", row.actor);
   AppendField(out, "hash", row.hash);
   AppendField(out, "address", row.address);
+  if (row.sources) {
+    out += ",\"sources\":[";
+    for (std::size_t i = 0; i < row.sources->size(); ++i) {
+      if (i > 0) out += ',';
+      AppendJsonString(out, (*row.sources)[i]);
+    }
+    out += ']';
+  }
   out += "}\n";
   return out;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xyx::cli {
 
@@ -20,9 +21,12 @@ struct JsonRow {
   std::string_view actor{};
   std::string_view hash{};
   std::string_view address{};
+  // With several services: the names of those that had the row, as "sources".
+  const std::vector<std::string>* sources = nullptr;
 };
 
-// {"name":…,"size":…,"size_text":…,"actor":…,"hash":…,"address":…} and a line feed.
+// {"name":…,"size":…,"size_text":…,"actor":…,"hash":…,"address":…} (and "sources":[…]) and a
+// line feed.
 std::string JsonLine(const JsonRow& row);
 
 }  // namespace xyx::cli

@@ -1,30 +1,32 @@
 // xiyingxia-cli: the window's search from a terminal. `xiyingxia-cli --help` says how to use it.
-// Prints the rows as they arrive: an aligned table with the count (or, with --tsv, name, size,
-// actor and address per line; with --json one JSON object per row), in UTF-8 whatever the
-// locale. --export writes the address list the window exports. A failure is one line on stderr
-// after the rows that arrived; --verbose adds what the failure concerns.
+// Prints the rows as they arrive from every service searched: an aligned table with the count
+// (or, with --tsv, name, size, actor and address per line; with --json one JSON object per
+// row), in UTF-8 whatever the locale. --export writes the address list the window exports. A
+// failure is one line on stderr (one per failed service) after the rows that arrived;
+// --verbose adds what the failure concerns.
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/platform/atomic_file.h"
 #include "core/platform/command_line.h"
-#include "core/results/export.h"
+#include "core/platform/registry_store.h"
 #include "core/search/failure_message.h"
-#include "core/search/protocol.h"
 #include "core/search/result_text.h"
+#include "core/search/search_job.h"
 #include "core/search/search_operation.h"
-#include "core/search/size_text.h"
+#include "core/search/services.h"
 #include "core/text/encoding.h"
 #include "core/text/safe_text.h"
 #include "core/web/http_session.h"
-#include "json_lines.h"
+#include "row_printer.h"
 #include "xiyingxia_version.h"
 
 namespace {
@@ -32,29 +34,39 @@ namespace {
 constexpr int kUsageError = 1;
 constexpr int kSearchFailed = 2;
 constexpr int kExportFailed = 3;
+constexpr int kSomeFailed = 4;
 
 constexpr std::string_view kUsage =
-    "usage: xiyingxia-cli search KEYWORD [--json | --tsv] [--limit N] [--timeout SECONDS]\n"
-    "                        [--export FILE] [--service HOST[:PORT]] [--verbose]\n"
+    "usage: xiyingxia-cli search KEYWORD [--json | --tsv] [--sources] [--limit N]\n"
+    "                        [--timeout SECONDS] [--export FILE] [--service ADDRESS]...\n"
+    "                        [--verbose]\n"
     "       xiyingxia-cli --help | --version\n"
-    "Asks the search service for KEYWORD (UTF-8) and lists the resources it returns: an\n"
-    "aligned table with the count, in UTF-8. Options may come before or after KEYWORD; after\n"
-    "\"--\" every argument is the keyword.\n"
+    "Asks the search services for KEYWORD (UTF-8) and lists the resources they return, each\n"
+    "once: an aligned table with the count, in UTF-8. Options may come before or after\n"
+    "KEYWORD; after \"--\" every argument is the keyword.\n"
     "  --json                 one JSON object per row (JSON Lines): name, size (bytes),\n"
-    "                         size_text, actor, hash, address\n"
+    "                         size_text, actor, hash, address; with several services also\n"
+    "                         sources, the names of those that had the row\n"
     "  --tsv                  name, size, actor and address per row, tab-separated\n"
+    "  --sources              a last column naming the services that had each row\n"
     "  --limit N              print at most N rows; the count and --export cover every row\n"
     "  --timeout SECONDS      how long the search may take (default 120)\n"
     "  --export FILE          write every row's address to FILE, as the window exports them\n"
-    "  --service HOST[:PORT]  the search service (default: $XIYINGXIA_SERVICE_HOST, else\n"
+    "  --service ADDRESS      a search service: HOST, HOST:PORT or http(s)://HOST:PORT/PATH,\n"
+    "                         with an account as USER:PASSWORD@ before the host\n"
+    "                         (percent-escaped); may be given several times, all searched at\n"
+    "                         once (default: $XIYINGXIA_SERVICE_HOST, several separated by\n"
+    "                         commas, else the services of the settings file, else\n"
     "                         127.0.0.1:8080)\n"
     "  --verbose              say what a failure concerns\n"
     "  --help                 this text\n"
     "  --version              the program's version\n"
-    "Rows are printed as they arrive. Exit status: 0 the search succeeded (finding nothing\n"
-    "included), 1 usage error, 2 the search failed (one line on stderr; the rows that arrived\n"
-    "before, if any, are printed, and the table has no count), 3 the export file could not be\n"
-    "written.\n";
+    "Rows are printed as they arrive (with several services and --json or --sources, once\n"
+    "every service has answered). Exit status: 0 the search succeeded (finding nothing\n"
+    "included), 1 usage error, 2 the search failed (one line on stderr for each service; the\n"
+    "rows that arrived before, if any, are printed, and the table has no count), 3 the export\n"
+    "file could not be written, 4 some services answered and some failed (their rows are\n"
+    "printed with the count; one line on stderr for each that failed).\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "xiyingxia-cli: " << problem << "\n" << kUsage;
@@ -64,9 +76,10 @@ int Usage(const std::string& problem) {
 struct Options {
   std::optional<std::string> keyword;
   std::string exportPath;
-  std::optional<std::string> service;
+  std::vector<xyx::SearchService> services;
   bool tsv = false;
   bool json = false;
+  bool sources = false;
   bool verbose = false;
   std::size_t limit = SIZE_MAX;
   std::chrono::milliseconds timeout{0};
@@ -115,6 +128,8 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       options.json = true;
     } else if (arg == "--verbose") {
       options.verbose = true;
+    } else if (arg == "--sources") {
+      options.sources = true;
     } else if (arg == "--export" || arg == "--service" || arg == "--limit" || arg == "--timeout") {
       if (i + 1 >= argc) return std::string(arg) + " needs a value";
       const std::string_view value = argv[++i];
@@ -122,7 +137,12 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       if (arg == "--export") {
         options.exportPath = value;
       } else if (arg == "--service") {
-        options.service = std::string(value);
+        std::string problem;
+        if (auto service = xyx::ParseServiceAddress(value, &problem)) {
+          options.services.push_back(std::move(*service));
+        } else {
+          return "bad value for --service: " + problem;
+        }
       } else if (arg == "--limit") {
         ok = ReadCount(value, options.limit);
       } else {
@@ -139,44 +159,18 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
   return std::nullopt;
 }
 
-// Terminal columns of a UTF-8 text: East Asian wide characters take two.
-std::size_t DisplayWidth(std::string_view s) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = 1;
-    char32_t cp = c;
-    if (c >= 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else if (c >= 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    }
-    for (std::size_t k = 1; k < len && i + k < s.size(); ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    }
-    i += len;
-    const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-                      (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-                      (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-                      (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
-    width += wide ? 2 : 1;
+// The line that says why the search of `service` failed (named when several were searched),
+// and with --verbose a second with the detail.
+void ReportFailure(const xyx::SearchOutcome& outcome, const xyx::SearchService* service,
+                   bool verbose) {
+  std::cerr << "xiyingxia-cli: search failed";
+  if (service) {
+    const std::string name = xyx::ShownName(*service);
+    const std::string address = xyx::ShownAddress(*service);
+    std::cerr << " at " << xyx::TerminalText(xyx::Utf8View(name), true);
+    if (name != address) std::cerr << " (" << address << ")";
   }
-  return width;
-}
-
-std::string Pad(const std::string& s, std::size_t width) {
-  const std::size_t w = DisplayWidth(s);
-  return w >= width ? s : s + std::string(width - w, ' ');
-}
-
-// The one line that says why the search failed, and with --verbose a second with the detail.
-void ReportFailure(const xyx::SearchOutcome& outcome, bool verbose) {
-  std::cerr << "xiyingxia-cli: search failed: " << xyx::SearchFailureLine(outcome) << "\n";
+  std::cerr << ": " << xyx::SearchFailureLine(outcome) << "\n";
   if (verbose) {
     std::cerr << "xiyingxia-cli: " << xyx::SearchFailureName(*outcome.failure) << ": "
               << xyx::PlainLine(xyx::LocalToUtf8(outcome.detail), 1000) << "\n";
@@ -194,122 +188,78 @@ int ExportFailed(const Options& options, const xyx::ReplacingFile& file) {
   return kExportFailed;
 }
 
-// A field from the service as the terminal gets it: control characters would be commands to
-// it (a title, a cleared screen, the clipboard), and in TSV tabs and line ends would break the
-// line, so they become spaces there.
-std::string Shown(xyx::LocalView field, bool tsv) {
-  return xyx::TerminalText(xyx::LocalToUtf8(field), tsv).str();
-}
-
-// Prints each row as it arrives. Output gathers in a buffer that goes out once a piece of the
-// reply has been read, so a pause of the service shows its rows at once.
-class RowPrinter {
- public:
-  explicit RowPrinter(const Options& options) : options_(options) {}
-
-  void Add(const xyx::RecordView& record) {
-    ++count_;
-    address_.clear();
-    xyx::AppendQvodAddress(record, address_);
-    if (!options_.exportPath.empty()) xyx::AppendAddressLine(addressList_, address_);
-    if (printed_ >= options_.limit) return;
-    ++printed_;
-    const std::string sizeText = xyx::SizeText(static_cast<double>(record.SizeValue()));
-    if (options_.json) {
-      // Fields as they are: the JSON writer escapes what a terminal or a parser could trip on.
-      const auto utf8 = [](std::string_view field) {
-        return xyx::LocalToUtf8(xyx::LocalView(field)).str();
-      };
-      out_ += xyx::cli::JsonLine({.name = utf8(record.name),
-                                  .size = record.SizeValue(),
-                                  .sizeText = sizeText,
-                                  .actor = utf8(record.actor),
-                                  .hash = utf8(record.hash),
-                                  .address = utf8(address_)});
-      return;
-    }
-    const std::string name = Shown(xyx::LocalView(record.name), options_.tsv);
-    const std::string actor = Shown(xyx::LocalView(record.actor), options_.tsv);
-    if (options_.tsv) {
-      out_ += name + '\t' + sizeText + '\t' + actor + '\t' + Shown(xyx::LocalView(address_), true) +
-              '\n';
-      return;
-    }
-    waiting_.push_back({name, sizeText, actor});
-  }
-
-  // The rows so far are withdrawn: the reply is read anew under another encoding. Whatever
-  // went out already cannot be taken back; the reader is told, and the rows follow again.
-  void Restart() {
-    out_.clear();
-    waiting_.clear();
-    addressList_.clear();
-    if (count_ > 0) {
-      std::cerr << "xiyingxia-cli: the reply is read anew in another encoding; the rows follow "
-                   "again from the first\n";
-    }
-    count_ = printed_ = 0;
-  }
-
-  void Flush() {
-    if (!options_.json && !options_.tsv) PrintTable();
-    if (out_.empty()) return;
-    std::fwrite(out_.data(), 1, out_.size(), stdout);
-    std::fflush(stdout);
-    out_.clear();
-  }
-
-  // The table's last line: the count of every row.
-  void Finish() {
-    if (options_.json || options_.tsv) return;
-    ended_ = true;
-    PrintTable();
-    out_ += "已找到 " + std::to_string(count_) + " 条快播资源\n";
-    Flush();
-  }
-
-  const xyx::Bytes& AddressList() const { return addressList_; }
-
- private:
-  struct TableRow {
-    std::string name, size, actor;
+// Searches every service at once and prints each resource once. With --json or --sources the
+// rows wait until every service has answered, since only then are their sources known.
+std::vector<xyx::SearchOutcome> SearchSeveral(const std::vector<xyx::SearchService>& services,
+                                              std::vector<xyx::SearchRequest> requests, bool hold,
+                                              xyx::cli::RowPrinter& printer) {
+  struct Row {
+    xyx::ResourceRecord record;
+    std::vector<std::size_t> sources;
+    bool gone = false;
   };
-
-  // The columns are as wide as the widest name and size of the first rows; a longer one later
-  // pushes its line's other columns right rather than being cut.
-  void PrintTable() {
-    if (!headed_) {
-      if (waiting_.empty() && !ended_) return;
-      headed_ = true;
-      nameWidth_ = DisplayWidth("资源");
-      sizeWidth_ = DisplayWidth("大小");
-      for (const TableRow& row : waiting_) {
-        nameWidth_ = std::max(nameWidth_, DisplayWidth(row.name));
-        sizeWidth_ = std::max(sizeWidth_, DisplayWidth(row.size));
+  std::vector<Row> rows;
+  std::unordered_map<std::string, std::size_t> byAddress;
+  std::vector<xyx::SearchOutcome> outcomes(services.size());
+  std::mutex mutex;
+  std::string address;
+  xyx::SearchJob::Events events;
+  events.record = [&](std::size_t service, const xyx::RecordView& record) {
+    std::lock_guard lock(mutex);
+    address.clear();
+    xyx::AppendQvodAddress(record, address);
+    const auto [at, added] = byAddress.try_emplace(address, rows.size());
+    if (!added) {
+      std::vector<std::size_t>& sources = rows[at->second].sources;
+      if (std::find(sources.begin(), sources.end(), service) == sources.end()) {
+        sources.push_back(service);
       }
-      out_ += Pad("资源", nameWidth_) + "  " + Pad("大小", sizeWidth_) + "  演员\n";
+      return;
     }
-    for (const TableRow& row : waiting_) {
-      const std::size_t width = DisplayWidth(row.size);
-      out_ += Pad(row.name, nameWidth_) + "  " +
-              std::string(width < sizeWidth_ ? sizeWidth_ - width : 0, ' ') + row.size + "  " +
-              row.actor + '\n';
+    rows.push_back({{std::string(record.size), std::string(record.hash), std::string(record.actor),
+                     std::string(record.extra), std::string(record.name)},
+                    {service}});
+    if (!hold) printer.Add(record);
+  };
+  events.pieceRead = [&](std::size_t) {
+    std::lock_guard lock(mutex);
+    if (!hold) printer.Flush();
+  };
+  events.reset = [&](std::size_t service) {
+    std::lock_guard lock(mutex);
+    for (Row& row : rows) {
+      std::erase(row.sources, service);
+      if (row.sources.empty() && !row.gone) {
+        row.gone = true;
+        address.clear();
+        xyx::AppendQvodAddress(row.record.View(), address);
+        byAddress.erase(address);
+      }
     }
-    waiting_.clear();
+    if (!hold) {
+      std::cerr << "xiyingxia-cli: a reply is read anew in another encoding; its rows follow "
+                   "again\n";
+    }
+  };
+  events.serviceEnded = [&](std::size_t service, const xyx::SearchOutcome& outcome) {
+    std::lock_guard lock(mutex);
+    outcomes[service] = outcome;
+  };
+  xyx::HttpSession session;
+  xyx::SearchJob job(session);
+  if (job.Start(std::move(requests), std::move(events))) job.Wait();
+  if (hold) {
+    std::vector<std::string> names;
+    for (const Row& row : rows) {
+      if (row.gone) continue;
+      names.clear();
+      for (const std::size_t service : row.sources)
+        names.push_back(xyx::ShownName(services[service]));
+      printer.Add(row.record.View(), names);
+    }
   }
-
-  const Options& options_;
-  std::size_t count_ = 0;    // rows that arrived
-  std::size_t printed_ = 0;  // rows printed, within --limit
-  xyx::Text address_;
-  xyx::Bytes addressList_;  // with --export
-  std::string out_;
-  std::vector<TableRow> waiting_;
-  bool headed_ = false;
-  bool ended_ = false;
-  std::size_t nameWidth_ = 0;
-  std::size_t sizeWidth_ = 0;
-};
+  return outcomes;
+}
 
 }  // namespace
 
@@ -326,10 +276,25 @@ int main(int argc, char** argv) {
     std::cout << "xiyingxia-cli " << XIYINGXIA_VERSION << "\n";
     return 0;
   }
+  // The services named on the command line, else the environment's, else the settings'.
+  std::vector<xyx::SearchService> services = options.services;
+  if (services.empty()) {
+    for (xyx::SearchService& service : xyx::ServicesFromEnvironment().value_or(
+             xyx::LoadServices(xyx::RegistryStore::ForCurrentUser()))) {
+      if (service.enabled) services.push_back(std::move(service));
+    }
+  }
+  if (services.empty()) return Usage("no search service: give one with --service");
   const xyx::LocalText keyword = xyx::Utf8ToLocalText(xyx::Utf8View(*options.keyword));
-  const xyx::LocalText host = options.service
-                                  ? xyx::Utf8ToLocalText(xyx::Utf8View(*options.service))
-                                  : xyx::ServiceHostFromEnvironment();
+  std::vector<xyx::SearchRequest> requests;
+  for (const xyx::SearchService& service : services) {
+    requests.push_back({.address = xyx::Utf8ToLocalText(xyx::Utf8View(xyx::ServiceUrl(service))),
+                        .keyword = keyword,
+                        .user = xyx::Utf8Text(service.user),
+                        .password = xyx::Utf8Text(service.password),
+                        .timeLimit = options.timeout});
+  }
+
   // The export file is made ready first: a file that cannot be written stops the search before
   // anything is printed.
   std::optional<xyx::ReplacingFile> exportFile;
@@ -337,23 +302,37 @@ int main(int argc, char** argv) {
     exportFile.emplace(options.exportPath);
     if (!exportFile->Good()) return ExportFailed(options, *exportFile);
   }
-  RowPrinter printer(options);
-  // The window's search operation; only the printing is this program's own.
-  xyx::HttpSession session;
-  const xyx::SearchOutcome outcome = xyx::RunSearch(
-      session,
-      {.address = xyx::ServiceAddress(host), .keyword = keyword, .timeLimit = options.timeout},
-      {.record = [&printer](const xyx::RecordView& record) { printer.Add(record); },
-       .reset = [&printer] { printer.Restart(); },
-       .pieceRead = [&printer] { printer.Flush(); }});
-  printer.Flush();
-  if (!outcome.ok()) {
-    ReportFailure(outcome, options.verbose);
-    return kSearchFailed;
+  const bool several = services.size() > 1;
+  xyx::cli::RowPrinter printer({.format = options.json  ? xyx::cli::RowFormat::Json
+                                          : options.tsv ? xyx::cli::RowFormat::Tsv
+                                                        : xyx::cli::RowFormat::Table,
+                                .limit = options.limit,
+                                .addresses = exportFile.has_value(),
+                                .sources = several && (options.sources || options.json)});
+  std::vector<xyx::SearchOutcome> outcomes;
+  if (!several) {
+    // The window's search operation; only the printing is this program's own.
+    xyx::HttpSession session;
+    outcomes.push_back(xyx::RunSearch(
+        session, requests.front(),
+        {.record = [&printer](const xyx::RecordView& record) { printer.Add(record); },
+         .reset = [&printer] { printer.Restart(); },
+         .pieceRead = [&printer] { printer.Flush(); }}));
+  } else {
+    outcomes =
+        SearchSeveral(services, std::move(requests), options.json || options.sources, printer);
   }
+  printer.Flush();
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    if (outcomes[i].ok()) continue;
+    ++failed;
+    ReportFailure(outcomes[i], several ? &services[i] : nullptr, options.verbose);
+  }
+  if (failed == outcomes.size()) return kSearchFailed;
   if (exportFile && (!exportFile->Write(printer.AddressList()) || !exportFile->Commit())) {
     return ExportFailed(options, *exportFile);
   }
   printer.Finish();
-  return 0;
+  return failed > 0 ? kSomeFailed : 0;
 }

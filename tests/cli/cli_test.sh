@@ -103,7 +103,7 @@ check "UTF-8 whatever the locale" cmp -s "$work/c-locale.tsv" "$work/rows.tsv"
 run help --help
 check "--help exits 0" test "$(cat "$work/help.rc")" -eq 0
 check "--help lists every option and the exit codes" bash -c "for w in --json --tsv --limit \
-  --timeout --export --service --verbose --help --version 'Exit status' ' 3 '; do
+  --timeout --export --service --sources --verbose --help --version 'Exit status' ' 3 ' ' 4 '; do
     grep -q -- \"\$w\" '$work/help.out' || exit 1; done"
 run searchhelp search --help
 check "search --help exits 0" test "$(cat "$work/searchhelp.rc")" -eq 0
@@ -147,6 +147,30 @@ check "--verbose gives the byte counts" grep -q 'reply cut short: .*bytes remain
 run empty search empty --service "$fakehost"
 check "an empty result exits 0" test "$(cat "$work/empty.rc")" -eq 0
 check "an empty result is a count of 0" grep -qx '已找到 0 条快播资源' "$work/empty.out"
+
+# Several services at once: each resource listed once, each failure named, exit 4 when some
+# answered. The same service under two addresses gives every row twice: listed once.
+run several search 基顿 --tsv --service "$host" --service "http://$host/qvodabmservice.dll/soap/IyxService"
+check "several services exit 0 when all answer" test "$(cat "$work/several.rc")" -eq 0
+check "a resource from two services is listed once" cmp -s "$work/several.out" "$work/rows.tsv"
+run several-json search 基顿 --json --service "$host" --service "http://$host/qvodabmservice.dll/soap/IyxService"
+check "json names both sources" python3 -c '
+import json, sys
+rows = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+assert len(rows) == 25, len(rows)
+assert all(len(r["sources"]) == 2 for r in rows), rows[0]
+' "$work/several-json.out"
+run some search 基顿 --service "$host" --service "u:secret%40x@$fakehost" --sources
+check "some answered exits 4" test "$(cat "$work/some.rc")" -eq 4
+check "some answered keeps the count" grep -qx '已找到 25 条快播资源' "$work/some.out"
+check "the sources column" grep -q "^资源 .*大小 .*演员 .*来源$" "$work/some.out"
+check "the failed service is named with why" test "$(cat "$work/some.err")" = "xiyingxia-cli: search failed at $fakehost: the reply holds no search results (it is not a search service's reply)"
+check "no password in any message" bash -c "! grep -q secret '$work/some.err' '$work/some.out'"
+run none search 基顿 --service 127.0.0.1:1 --service "$fakehost"
+check "none answered exits 2" test "$(cat "$work/none.rc")" -eq 2
+check "none answered: a line for each" test "$(wc -l < "$work/none.err")" -eq 2
+run badservice search x --service "host:99999"
+check "a bad address is a usage error" test "$(cat "$work/badservice.rc")" -eq 1
 
 # Control characters from the service would be commands to the terminal.
 controls() {  # controls FILE ALLOWED: how many control bytes FILE holds besides ALLOWED

@@ -285,7 +285,7 @@ void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {
   resultTitle_ = std::make_unique<ResultTitle>(*resultModel_);
   search_ = new SearchController(session, *resultModel_, *resultTitle_, *searchButton_,
                                  *searchEdit_, *this, {}, this);
-  search_->SetServiceAddress(ServiceAddress(ServiceHostFromEnvironment()));
+  search_->SetServices(SearchController::ServicesToSearch(RegistryStore::ForCurrentUser()));
   results_ = new ResultListController(*resultModel_, *resultList_, *searchEdit_, *this,
                                       *playerDialog_, *exportDialog_, locator, launcher_, this);
   banner_ = new Banner(*makerLogo_, *playerPicture_, *productPicture_, *bannerTimer_, this);

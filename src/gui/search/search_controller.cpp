@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "core/search/failure_message.h"
+#include "core/search/services.h"
+#include "core/text/encoding.h"
 #include "gui/platform/local_text_qt.h"
 #include "gui/platform/logging.h"
 #include "gui/platform/status_line.h"
@@ -54,6 +56,19 @@ SearchController::~SearchController() {
 
 SearchState SearchController::state() const {
   return handler_->state();
+}
+
+std::vector<SearchController::Service> SearchController::ServicesToSearch(
+    const RegistryStore& store) {
+  const std::vector<SearchService> list = ServicesFromEnvironment().value_or(LoadServices(store));
+  std::vector<Service> services;
+  for (const SearchService& service : list) {
+    if (!service.enabled) continue;
+    services.push_back({QString::fromStdString(ShownName(service)),
+                        Utf8ToLocalText(Utf8View(ServiceUrl(service))), Utf8Text(service.user),
+                        Utf8Text(service.password)});
+  }
+  return services;
 }
 
 void SearchController::SetServiceAddress(LocalText address) {

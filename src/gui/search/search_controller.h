@@ -18,6 +18,7 @@ class QLineEdit;
 namespace xyx {
 
 class HttpSession;
+class RegistryStore;
 class ResultListModel;
 class ResultTitle;
 class SearchHandler;
@@ -59,6 +60,9 @@ class SearchController final : public QObject {
   const std::vector<Service>& services() const { return services_; }
   // One service, named by its host and port.
   void SetServiceAddress(LocalText address);
+  // The services to search: XIYINGXIA_SERVICE_HOST's when it is set, else the enabled ones of
+  // the user's list in `store`.
+  static std::vector<Service> ServicesToSearch(const RegistryStore& store);
 
  signals:
   // A click is about to start a search: the list is about to be emptied.

@@ -88,6 +88,10 @@ void SearchController::SearchButtonClicked() {
     button_.setText(kStoppingCaption);
     return;
   }
+  if (services_.empty()) {
+    status_.ShowTemporary(QStringLiteral("搜索失败：没有启用的搜索服务，请在“设置”中添加或启用"));
+    return;
+  }
   emit searchStarting();
   windowClosing_ = false;
   // The box's text as it stands, the hint included when it shows.

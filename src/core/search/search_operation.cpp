@@ -71,7 +71,10 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
                         const SearchSink& sink) {
   const Utf8Text body =
       BuildSearchRequestWithAccount(request.keyword, request.user, request.password);
-  PageOptions options{.url = request.address.str(), .postBytes = RawView(body.view())};
+  PageOptions options{.url = request.address.str(),
+                      .postBytes = RawView(body.view()),
+                      .proxy = request.proxy,
+                      .proxyServer = request.proxyServer};
   if (request.timeLimit.count() > 0) options.limits = TimeLimitsFor(request.timeLimit);
 
   // A reply with a success status is read as it arrives; any other is kept whole (it is short,

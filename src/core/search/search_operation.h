@@ -11,6 +11,7 @@
 
 #include "core/text/typed_text.h"
 #include "core/web/http_session.h"
+#include "core/web/page_options.h"
 
 namespace xyx {
 
@@ -36,6 +37,9 @@ struct SearchRequest {
   // How long sending and receiving may stall, and the wait for the reply; zero keeps the page
   // access's defaults (two minutes).
   std::chrono::milliseconds timeLimit{0};
+  // Through which proxy; Unchanged keeps the session's.
+  ProxyChoice proxy = ProxyChoice::Unchanged;
+  Text proxyServer{};  // with ProxyChoice::Named
 };
 
 // What a search hands over while it runs, on the thread that runs it.

@@ -26,6 +26,7 @@ enum class ProxyChoice {
   Defaults,     // the environment's http_proxy and no_proxy
   CurrentUser,  // the current user's proxy setting (the defaults when there is none)
   Named,        // the options' proxyServer
+  Direct,       // no proxy at all
 };
 
 // The request object's limits, in its order, and how long the access waits for the reply.

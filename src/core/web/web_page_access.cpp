@@ -130,7 +130,9 @@ void HttpSession::PerformPageRequest(const PageOptions& r, HttpRequest::BodySink
                         : r.proxy == ProxyChoice::Named     ? r.proxyServer
                                                             : Text();
     ProcessEvents();
-    if (!server.empty()) {
+    if (r.proxy == ProxyChoice::Direct) {
+      SetProxy(HttpRequest::kProxyDirect, "", "");
+    } else if (!server.empty()) {
       SetProxy(HttpRequest::kProxyNamed, server, "");
     } else {
       SetProxy(HttpRequest::kProxyDefault, "", "");

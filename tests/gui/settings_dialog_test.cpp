@@ -294,6 +294,7 @@ void SettingsDialogTest::testAsksTheSelectedService() {
 
   QSignalSpy finished(dialog_.get(), &SettingsDialog::testFinished);
   auto* result = Find<QLabel>("测试结果");
+  QVERIFY(!result->isVisible());
   Table()->setCurrentCell(1, 0);
   Click("测试服务");
   QVERIFY(!Find<QPushButton>("测试服务")->isEnabled());
@@ -313,6 +314,7 @@ void SettingsDialogTest::testAsksTheSelectedService() {
   Click("测试服务");
   QCOMPARE(finished.count(), 3);
   QCOMPARE(result->text(), QStringLiteral("第 3 行：端口应是 1 到 65535 之间的数字"));
+  QVERIFY(result->isVisible());
 
   // Closing the dialog while a test waits for its reply ends the test at once.
   test::RawServer silent(

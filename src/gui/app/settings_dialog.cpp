@@ -123,7 +123,7 @@ void SettingsDialog::CreateControls() {
            QStringLiteral("搜索服务列表"));
   servicesLayout->addWidget(table_, 0, 0, 1, 2);
 
-  auto* passwordLabel = new QLabel(QStringLiteral("密码："), services);
+  auto* passwordLabel = new QLabel(QStringLiteral("所选服务的密码："), services);
   password_ = new QLineEdit(services);
   password_->setObjectName(QStringLiteral("服务密码"));
   password_->setEchoMode(QLineEdit::Password);
@@ -156,6 +156,7 @@ void SettingsDialog::CreateControls() {
   testResult_->setObjectName(QStringLiteral("测试结果"));
   testResult_->setWordWrap(true);
   testResult_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  testResult_->hide();  // shown once there is an outcome
   servicesLayout->addWidget(testResult_, 3, 0, 1, 2);
   serviceProblem_ = MakeProblemLabel(QStringLiteral("服务问题"), services);
   servicesLayout->addWidget(serviceProblem_, 4, 0, 1, 2);
@@ -398,6 +399,7 @@ void SettingsDialog::TestService() {
   alone.front().name = "test";
   if (const auto problem = ServiceProblemAt(alone, 0)) {
     testResult_->setText(QStringLiteral("第 %1 行：%2").arg(row + 1).arg(Utf8(problem->text)));
+    testResult_->show();
     emit testFinished();
     return;
   }
@@ -428,6 +430,7 @@ void SettingsDialog::TestService() {
   if (!testJob_->Start(std::move(request), std::move(events))) return;
   test_->setEnabled(false);
   testResult_->setText(QStringLiteral("正在测试 %1 …").arg(shown));
+  testResult_->show();
 }
 
 void SettingsDialog::ShowTestOutcome(const QString& shown, const SearchOutcome& outcome) {
@@ -496,6 +499,8 @@ void SettingsDialog::accept() {
       item->setToolTip(text);
     }
     table_->setCurrentCell(row, column);
+    // The row's highlight would hide the mark; the cell keeps the focus frame.
+    table_->clearSelection();
     table_->setFocus();
     serviceProblem_->setText(text);
     serviceProblem_->show();

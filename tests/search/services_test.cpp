@@ -276,7 +276,7 @@ TEST(ServiceProblemTest, TheDialogSaysWhatIsWrongWithARow) {
       {.name = "癸\t", .address = "host:10"},
   };
   const char* expected[] = {
-      "名称与第 4 行相同",
+      nullptr,  // its name and address come again later: the later rows say so
       "请填写名称",
       "端口应是 1 到 65535 之间的数字",
       "名称与第 1 行相同",

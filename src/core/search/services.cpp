@@ -530,14 +530,13 @@ std::optional<ServiceFieldProblem> ServiceProblemAt(const std::vector<SearchServ
               "账号或密码过长（各最多 " + std::to_string(kLongestServiceAccount) + " 字节）");
   }
   const std::string url = ServiceUrl(service);
-  for (std::size_t other = 0; other < services.size(); ++other) {
-    if (other == index) continue;
+  // A name or address used twice is the later row's problem: the earlier one was there first.
+  for (std::size_t other = 0; other < index; ++other) {
     if (TrimBlanks(services[other].name) == name) {
       return in(Name, "名称与第 " + std::to_string(other + 1) + " 行相同");
     }
   }
-  for (std::size_t other = 0; other < services.size(); ++other) {
-    if (other == index) continue;
+  for (std::size_t other = 0; other < index; ++other) {
     const AddressParts otherParts = SplitAddress(services[other].address);
     if (!CheckAddress(services[other].address, otherParts) && ServiceUrl(services[other]) == url) {
       return in(Address, "地址与第 " + std::to_string(other + 1) + " 行相同");

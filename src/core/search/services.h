@@ -82,8 +82,8 @@ bool SaveServices(RegistryStore& store, const std::vector<SearchService>& servic
 
 // What is wrong with `services[index]` among the list, in the dialog's words, or nothing. The
 // dialog asks for a name (it shows an unnamed service under its address, so a list loaded from
-// elsewhere passes unchanged); names and addresses (the same ServiceUrl) are each used once; the
-// account goes in its own fields, not in the address.
+// elsewhere passes unchanged); names and addresses (the same ServiceUrl) are each used once, a
+// repeat being the later row's problem; the account goes in its own fields, not in the address.
 std::optional<std::string> ServiceProblem(const std::vector<SearchService>& services,
                                           std::size_t index);
 

@@ -1,0 +1,566 @@
+#include "gui/app/settings_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <chrono>
+#include <utility>
+
+#include "core/results/playback.h"
+#include "core/search/failure_message.h"
+#include "core/search/search_history.h"
+#include "core/search/search_job.h"
+#include "core/text/encoding.h"
+#include "core/web/http_session.h"
+#include "gui/platform/accessible.h"
+#include "gui/platform/file_dialog.h"
+#include "gui/platform/local_text_qt.h"
+#include "gui/platform/logging.h"
+
+namespace xyx {
+
+namespace {
+
+// Where a row keeps its password: in the name cell, never shown.
+constexpr int kPasswordRole = Qt::UserRole + 1;
+
+const QColor kMarked(255, 214, 214);
+constexpr auto kProblemStyle = "color: #b00000;";
+
+std::function<void(SettingsDialog&)>& NextHook() {
+  static std::function<void(SettingsDialog&)> hook;
+  return hook;
+}
+
+QString Utf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QPushButton* MakeButton(const QString& text, const QString& name, const QString& description,
+                        QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  Describe(button, description);
+  return button;
+}
+
+QLabel* MakeProblemLabel(const QString& name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setStyleSheet(QString::fromLatin1(kProblemStyle));
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->hide();
+  return label;
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(RegistryStore store, QWidget* parent)
+    : QDialog(parent), store_(std::move(store)) {
+  setObjectName(QStringLiteral("设置对话框"));
+  setWindowTitle(QStringLiteral("设置"));
+  CreateControls();
+  Load();
+}
+
+SettingsDialog::~SettingsDialog() {
+  // A test still running is abandoned; its outcome, posted to this dialog, goes with it.
+  testJob_.reset();
+}
+
+bool SettingsDialog::Run(RegistryStore store, QWidget* parent) {
+  SettingsDialog dialog(std::move(store), parent);
+  if (auto hook = std::exchange(NextHook(), {})) {
+    dialog.show();
+    hook(dialog);
+    return dialog.result() == QDialog::Accepted;
+  }
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void SettingsDialog::setNextHook(std::function<void(SettingsDialog&)> hook) {
+  NextHook() = std::move(hook);
+}
+
+void SettingsDialog::CreateControls() {
+  auto* layout = new QVBoxLayout(this);
+
+  // The services.
+  auto* services = new QGroupBox(QStringLiteral("搜索服务"), this);
+  auto* servicesLayout = new QGridLayout(services);
+  table_ = new QTableWidget(0, 4, services);
+  table_->setObjectName(QStringLiteral("服务表"));
+  table_->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("地址"),
+                                     QStringLiteral("账号"), QStringLiteral("启用")});
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->verticalHeader()->setVisible(false);
+  table_->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Interactive);
+  table_->horizontalHeader()->setSectionResizeMode(kAddressColumn, QHeaderView::Stretch);
+  table_->horizontalHeader()->setSectionResizeMode(kUserColumn, QHeaderView::Interactive);
+  table_->horizontalHeader()->setSectionResizeMode(kEnabledColumn, QHeaderView::ResizeToContents);
+  table_->setColumnWidth(kNameColumn, 130);
+  table_->setColumnWidth(kUserColumn, 110);
+  table_->setMinimumHeight(150);
+  Describe(table_,
+           QStringLiteral("每行一个搜索服务：名称、地址（主机、主机:端口 或 http(s):// 网址）、"
+                          "账号，以及是否启用"),
+           QStringLiteral("搜索服务列表"));
+  servicesLayout->addWidget(table_, 0, 0, 1, 2);
+
+  auto* passwordLabel = new QLabel(QStringLiteral("所选服务的密码："), services);
+  password_ = new QLineEdit(services);
+  password_->setObjectName(QStringLiteral("服务密码"));
+  password_->setEchoMode(QLineEdit::Password);
+  password_->setMaxLength(static_cast<int>(kLongestServiceAccount));
+  passwordLabel->setBuddy(password_);
+  Describe(password_, QStringLiteral("所选服务的账号密码，随搜索发给该服务"),
+           QStringLiteral("密码"));
+  auto* passwordRow = new QHBoxLayout;
+  passwordRow->addWidget(passwordLabel);
+  passwordRow->addWidget(password_, 1);
+  servicesLayout->addLayout(passwordRow, 1, 0, 1, 2);
+
+  auto* buttons = new QHBoxLayout;
+  add_ = MakeButton(QStringLiteral("添加"), QStringLiteral("添加服务"),
+                    QStringLiteral("在列表末尾添加一个搜索服务"), services);
+  remove_ = MakeButton(QStringLiteral("删除"), QStringLiteral("删除服务"),
+                       QStringLiteral("删除所选的搜索服务"), services);
+  up_ = MakeButton(QStringLiteral("上移"), QStringLiteral("上移服务"),
+                   QStringLiteral("把所选的搜索服务上移一行"), services);
+  down_ = MakeButton(QStringLiteral("下移"), QStringLiteral("下移服务"),
+                     QStringLiteral("把所选的搜索服务下移一行"), services);
+  test_ = MakeButton(QStringLiteral("测试"), QStringLiteral("测试服务"),
+                     QStringLiteral("向所选的搜索服务发一次空白搜索，看它是否应答"), services);
+  for (QPushButton* button : {add_, remove_, up_, down_}) buttons->addWidget(button);
+  buttons->addStretch(1);
+  buttons->addWidget(test_);
+  servicesLayout->addLayout(buttons, 2, 0, 1, 2);
+
+  testResult_ = new QLabel(services);
+  testResult_->setObjectName(QStringLiteral("测试结果"));
+  testResult_->setWordWrap(true);
+  testResult_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  testResult_->hide();  // shown once there is an outcome
+  servicesLayout->addWidget(testResult_, 3, 0, 1, 2);
+  serviceProblem_ = MakeProblemLabel(QStringLiteral("服务问题"), services);
+  servicesLayout->addWidget(serviceProblem_, 4, 0, 1, 2);
+  layout->addWidget(services, 1);
+
+  // The proxy.
+  auto* proxy = new QGroupBox(QStringLiteral("代理"), this);
+  auto* proxyLayout = new QGridLayout(proxy);
+  proxyNone_ = new QRadioButton(QStringLiteral("不用代理"), proxy);
+  proxyNone_->setObjectName(QStringLiteral("代理无"));
+  Describe(proxyNone_, QStringLiteral("直接连接搜索服务"));
+  proxySystem_ = new QRadioButton(QStringLiteral("系统代理"), proxy);
+  proxySystem_->setObjectName(QStringLiteral("代理系统"));
+  Describe(proxySystem_, QStringLiteral("使用系统的代理设置（环境变量 http_proxy）"));
+  proxyServer_ = new QRadioButton(QStringLiteral("代理服务器："), proxy);
+  proxyServer_->setObjectName(QStringLiteral("代理指定"));
+  Describe(proxyServer_, QStringLiteral("经由右边填写的代理服务器连接"));
+  auto* proxyGroup = new QButtonGroup(proxy);
+  for (QRadioButton* radio : {proxyNone_, proxySystem_, proxyServer_}) proxyGroup->addButton(radio);
+  proxyAddress_ = new QLineEdit(proxy);
+  proxyAddress_->setObjectName(QStringLiteral("代理地址"));
+  proxyAddress_->setPlaceholderText(QStringLiteral("主机:端口"));
+  proxyAddress_->setMaxLength(static_cast<int>(kLongestProxyServer));
+  Describe(proxyAddress_, QStringLiteral("代理服务器的主机和端口，例如 proxy.example:3128"),
+           QStringLiteral("代理服务器地址"));
+  proxyLayout->addWidget(proxyNone_, 0, 0);
+  proxyLayout->addWidget(proxySystem_, 0, 1);
+  proxyLayout->addWidget(proxyServer_, 1, 0);
+  proxyLayout->addWidget(proxyAddress_, 1, 1, 1, 2);
+  proxyLayout->setColumnStretch(2, 1);
+  proxyProblem_ = MakeProblemLabel(QStringLiteral("代理问题"), proxy);
+  proxyLayout->addWidget(proxyProblem_, 2, 0, 1, 3);
+  connect(proxyServer_, &QRadioButton::toggled, proxyAddress_, &QLineEdit::setEnabled);
+  layout->addWidget(proxy);
+
+  // The search: its time limit and its history.
+  auto* search = new QGroupBox(QStringLiteral("搜索"), this);
+  auto* searchLayout = new QGridLayout(search);
+  auto* timeLabel = new QLabel(QStringLiteral("时限："), search);
+  timeLimit_ = new QSpinBox(search);
+  timeLimit_->setObjectName(QStringLiteral("时限"));
+  timeLimit_->setRange(kLeastTimeLimit, kMostTimeLimit);
+  timeLimit_->setSuffix(QStringLiteral(" 秒"));
+  timeLabel->setBuddy(timeLimit_);
+  Describe(timeLimit_, QStringLiteral("一次搜索最多等待的秒数"), QStringLiteral("时限（秒）"));
+  history_ = new QCheckBox(QStringLiteral("保存搜索记录"), search);
+  history_->setObjectName(QStringLiteral("搜索记录开关"));
+  Describe(history_, QStringLiteral("记下搜索过的关键词，在搜索框里提示"));
+  clearHistory_ = MakeButton(QStringLiteral("清除搜索记录"), QStringLiteral("清除搜索记录"),
+                             QStringLiteral("按“确定”后忘掉所有搜索过的关键词"), search);
+  historyNote_ = new QLabel(QStringLiteral("按“确定”后清除"), search);
+  historyNote_->setObjectName(QStringLiteral("清除提示"));
+  historyNote_->hide();
+  searchLayout->addWidget(timeLabel, 0, 0);
+  searchLayout->addWidget(timeLimit_, 0, 1);
+  searchLayout->addWidget(history_, 1, 0, 1, 2);
+  searchLayout->addWidget(clearHistory_, 1, 2);
+  searchLayout->addWidget(historyNote_, 1, 3);
+  searchLayout->setColumnStretch(4, 1);
+  layout->addWidget(search);
+
+  // The player.
+  auto* player = new QGroupBox(QStringLiteral("快播播放器"), this);
+  auto* playerLayout = new QHBoxLayout(player);
+  playerPath_ = new QLineEdit(player);
+  playerPath_->setObjectName(QStringLiteral("播放器路径"));
+  playerPath_->setPlaceholderText(QStringLiteral("QvodPlayer.exe 的位置"));
+  Describe(playerPath_, QStringLiteral("双击资源时启动的快播主程序"), QStringLiteral("播放器路径"));
+  choosePlayer_ = MakeButton(QStringLiteral("选择…"), QStringLiteral("选择播放器"),
+                             QStringLiteral("在文件中选择快播主程序"), player);
+  playerLayout->addWidget(playerPath_, 1);
+  playerLayout->addWidget(choosePlayer_);
+  layout->addWidget(player);
+
+  saveProblem_ = MakeProblemLabel(QStringLiteral("保存问题"), this);
+  layout->addWidget(saveProblem_);
+
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QPushButton* ok = box->button(QDialogButtonBox::Ok);
+  ok->setText(QStringLiteral("确定"));
+  ok->setObjectName(QStringLiteral("确定"));
+  Describe(ok, QStringLiteral("检查并保存设置"));
+  QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
+  cancel->setText(QStringLiteral("取消"));
+  cancel->setObjectName(QStringLiteral("取消"));
+  Describe(cancel, QStringLiteral("不保存，关闭设置"));
+  layout->addWidget(box);
+
+  connect(box, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
+  connect(add_, &QPushButton::clicked, this, &SettingsDialog::AddService);
+  connect(remove_, &QPushButton::clicked, this, &SettingsDialog::RemoveService);
+  connect(up_, &QPushButton::clicked, this, &SettingsDialog::MoveServiceUp);
+  connect(down_, &QPushButton::clicked, this, &SettingsDialog::MoveServiceDown);
+  connect(test_, &QPushButton::clicked, this, &SettingsDialog::TestService);
+  connect(choosePlayer_, &QPushButton::clicked, this, &SettingsDialog::ChoosePlayer);
+  connect(clearHistory_, &QPushButton::clicked, this, &SettingsDialog::ClearHistory);
+  connect(table_, &QTableWidget::currentCellChanged, this, &SettingsDialog::CurrentRowChanged);
+  connect(password_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (QTableWidgetItem* item = table_->item(table_->currentRow(), kNameColumn)) {
+      item->setData(kPasswordRole, text);
+    }
+  });
+  // An edited cell is no longer the one that was wrong.
+  connect(table_, &QTableWidget::itemChanged, this, [](QTableWidgetItem* item) {
+    if (item->data(Qt::BackgroundRole).isValid()) {
+      item->setData(Qt::BackgroundRole, QVariant());
+      item->setToolTip(QString());
+    }
+  });
+
+  resize(640, 600);
+}
+
+void SettingsDialog::Load() {
+  for (const SearchService& service : LoadServices(store_)) AppendRow(service);
+  loadedServices_ = Services();
+  if (table_->rowCount() > 0) table_->setCurrentCell(0, kNameColumn);
+  CurrentRowChanged();
+
+  loadedProxy_ = LoadProxySetting(store_);
+  proxyNone_->setChecked(loadedProxy_.mode == ProxyMode::None);
+  proxySystem_->setChecked(loadedProxy_.mode == ProxyMode::System);
+  proxyServer_->setChecked(loadedProxy_.mode == ProxyMode::Server);
+  proxyAddress_->setText(Utf8(loadedProxy_.server));
+  proxyAddress_->setEnabled(loadedProxy_.mode == ProxyMode::Server);
+
+  loadedTimeLimit_ = LoadTimeLimit(store_);
+  timeLimit_->setValue(loadedTimeLimit_);
+
+  SearchHistory history(store_);
+  history.Load();
+  loadedHistory_ = history.Enabled();
+  history_->setChecked(loadedHistory_);
+
+  loadedPlayer_ = FromLocal(LocalView(ReadPlayerValue(store_)));
+  playerPath_->setText(loadedPlayer_);
+}
+
+void SettingsDialog::AppendRow(const SearchService& service) {
+  const int row = table_->rowCount();
+  table_->insertRow(row);
+  // The dialog asks every row for a name; one without shows its address in its place.
+  auto* name = new QTableWidgetItem(Utf8(service.name.empty() ? ShownName(service) : service.name));
+  name->setData(kPasswordRole, Utf8(service.password));
+  table_->setItem(row, kNameColumn, name);
+  table_->setItem(row, kAddressColumn, new QTableWidgetItem(Utf8(service.address)));
+  table_->setItem(row, kUserColumn, new QTableWidgetItem(Utf8(service.user)));
+  auto* enabled = new QTableWidgetItem;
+  enabled->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  enabled->setCheckState(service.enabled ? Qt::Checked : Qt::Unchecked);
+  enabled->setToolTip(QStringLiteral("启用"));
+  table_->setItem(row, kEnabledColumn, enabled);
+}
+
+std::vector<SearchService> SettingsDialog::Services() const {
+  std::vector<SearchService> services;
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    const auto text = [&](int column) {
+      const QTableWidgetItem* item = table_->item(row, column);
+      return item ? item->text().trimmed().toStdString() : std::string();
+    };
+    const QTableWidgetItem* name = table_->item(row, kNameColumn);
+    const QTableWidgetItem* enabled = table_->item(row, kEnabledColumn);
+    services.push_back(SearchService{
+        .name = text(kNameColumn),
+        .address = text(kAddressColumn),
+        .user = text(kUserColumn),
+        .password = name ? name->data(kPasswordRole).toString().toStdString() : std::string(),
+        .enabled = enabled && enabled->checkState() == Qt::Checked,
+    });
+  }
+  return services;
+}
+
+void SettingsDialog::AddService() {
+  AppendRow(SearchService{.name = {}, .address = {}, .user = {}, .password = {}, .enabled = true});
+  const int row = table_->rowCount() - 1;
+  table_->setCurrentCell(row, kNameColumn);
+  if (table_->isVisible()) table_->editItem(table_->item(row, kNameColumn));
+}
+
+void SettingsDialog::RemoveService() {
+  const int row = table_->currentRow();
+  if (row < 0) return;
+  table_->removeRow(row);
+  if (table_->rowCount() > 0) table_->setCurrentCell(std::min(row, table_->rowCount() - 1), 0);
+  CurrentRowChanged();
+}
+
+void SettingsDialog::SwapRows(int a, int b) {
+  for (int column = 0; column < table_->columnCount(); ++column) {
+    QTableWidgetItem* first = table_->takeItem(a, column);
+    QTableWidgetItem* second = table_->takeItem(b, column);
+    table_->setItem(a, column, second);
+    table_->setItem(b, column, first);
+  }
+}
+
+void SettingsDialog::MoveServiceUp() {
+  const int row = table_->currentRow();
+  if (row < 1) return;
+  SwapRows(row, row - 1);
+  table_->setCurrentCell(row - 1, std::max(table_->currentColumn(), 0));
+}
+
+void SettingsDialog::MoveServiceDown() {
+  const int row = table_->currentRow();
+  if (row < 0 || row + 1 >= table_->rowCount()) return;
+  SwapRows(row, row + 1);
+  table_->setCurrentCell(row + 1, std::max(table_->currentColumn(), 0));
+}
+
+void SettingsDialog::CurrentRowChanged() {
+  const int row = table_->currentRow();
+  const bool any = row >= 0 && row < table_->rowCount();
+  remove_->setEnabled(any);
+  up_->setEnabled(any && row > 0);
+  down_->setEnabled(any && row + 1 < table_->rowCount());
+  test_->setEnabled(any && !(testJob_ && testJob_->state() != SearchState::Idle));
+  password_->setEnabled(any);
+  const QTableWidgetItem* name = any ? table_->item(row, kNameColumn) : nullptr;
+  password_->setText(name ? name->data(kPasswordRole).toString() : QString());
+}
+
+ProxySetting SettingsDialog::ChosenProxy() const {
+  if (proxyNone_->isChecked()) return {.mode = ProxyMode::None, .server = {}};
+  if (proxyServer_->isChecked()) {
+    return {.mode = ProxyMode::Server, .server = proxyAddress_->text().trimmed().toStdString()};
+  }
+  return {.mode = ProxyMode::System, .server = {}};
+}
+
+void SettingsDialog::TestService() {
+  const int row = table_->currentRow();
+  if (row < 0) return;
+  // Only the address and the account matter to a test: the row is checked on its own.
+  std::vector<SearchService> alone{Services()[static_cast<std::size_t>(row)]};
+  const QString shown = Utf8(ShownName(alone.front()));
+  alone.front().name = "test";
+  if (const auto problem = ServiceProblemAt(alone, 0)) {
+    testResult_->setText(QStringLiteral("第 %1 行：%2").arg(row + 1).arg(Utf8(problem->text)));
+    testResult_->show();
+    emit testFinished();
+    return;
+  }
+
+  if (!testSession_) testSession_ = std::make_unique<HttpSession>();
+  if (!testJob_) testJob_ = std::make_unique<SearchJob>(*testSession_);
+  // A test goes the way the searches will: through the proxy chosen here.
+  const ProxySetting proxy = ChosenProxy();
+  if (proxy.mode == ProxyMode::None) {
+    testSession_->SetProxy(HttpRequest::kProxyDirect, "");
+  } else if (proxy.mode == ProxyMode::Server && !ProxyServerProblem(proxy.server)) {
+    testSession_->SetProxy(HttpRequest::kProxyNamed,
+                           Utf8ToLocalText(Utf8View(proxy.server)).view());
+  } else {
+    testSession_->SetProxy(HttpRequest::kProxyDefault, "");
+  }
+
+  SearchRequest request;
+  request.address = Utf8ToLocalText(Utf8View(ServiceUrl(alone.front())));
+  request.timeLimit = std::chrono::seconds(timeLimit_->value());
+  SearchJob::Events events;
+  events.finished = [this, shown](const SearchOutcome& outcome) {
+    QMetaObject::invokeMethod(
+        this, [this, shown, outcome] { ShowTestOutcome(shown, outcome); }, Qt::QueuedConnection);
+  };
+  // The last test's thread may still be returning from its outcome.
+  if (testJob_->state() != SearchState::Idle) testJob_->Wait();
+  if (!testJob_->Start(std::move(request), std::move(events))) return;
+  test_->setEnabled(false);
+  testResult_->setText(QStringLiteral("正在测试 %1 …").arg(shown));
+  testResult_->show();
+}
+
+void SettingsDialog::ShowTestOutcome(const QString& shown, const SearchOutcome& outcome) {
+  if (outcome.ok()) {
+    testResult_->setText(QStringLiteral("%1：已应答，收到 %2 条资源").arg(shown).arg(outcome.rows));
+  } else {
+    const Utf8Text message = SearchFailureMessage(outcome);
+    testResult_->setText(QStringLiteral("%1：%2").arg(
+        shown, message.empty() ? QStringLiteral("测试已中止") : FromUtf8(message)));
+  }
+  CurrentRowChanged();
+  test_->setEnabled(table_->currentRow() >= 0);
+  emit testFinished();
+}
+
+void SettingsDialog::ChoosePlayer() {
+  FileDialogSettings settings;
+  settings.mode = FileDialogSettings::Mode::Open;
+  settings.title = QStringLiteral("指定快播主程序文件，用于双击播放快播资源");
+  settings.filter =
+      QStringLiteral("快播主程序(QvodPlayer.exe)|QvodPlayer.exe|程序文件|*.exe|全部文件|*.*");
+  const QString current = playerPath_->text().trimmed();
+  settings.initialDirectory = current.startsWith(QLatin1Char('/'))
+                                  ? QFileInfo(current).absolutePath()
+                                  : QStringLiteral("C:\\Program Files\\QvodPlayer");
+  settings.fileMustExist = true;
+  const QString chosen = FileDialog::instance()->Show(this, settings);
+  if (!chosen.isEmpty()) playerPath_->setText(chosen);
+}
+
+void SettingsDialog::ClearHistory() {
+  clearHistoryOnOk_ = true;
+  clearHistory_->setEnabled(false);
+  historyNote_->show();
+}
+
+void SettingsDialog::ClearMarks() {
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    for (int column = 0; column < table_->columnCount(); ++column) {
+      if (QTableWidgetItem* item = table_->item(row, column)) {
+        item->setData(Qt::BackgroundRole, QVariant());
+        item->setToolTip(column == kEnabledColumn ? QStringLiteral("启用") : QString());
+      }
+    }
+  }
+  for (QLabel* label : {serviceProblem_, proxyProblem_, saveProblem_}) {
+    label->clear();
+    label->hide();
+  }
+}
+
+void SettingsDialog::accept() {
+  ClearMarks();
+  const std::vector<SearchService> services = Services();
+  for (std::size_t index = 0; index < services.size(); ++index) {
+    const auto problem = ServiceProblemAt(services, index);
+    if (!problem) continue;
+    const int row = static_cast<int>(index);
+    const int column = problem->field == ServiceField::Name      ? kNameColumn
+                       : problem->field == ServiceField::Address ? kAddressColumn
+                                                                 : kUserColumn;
+    const QString text = QStringLiteral("第 %1 行：%2").arg(row + 1).arg(Utf8(problem->text));
+    if (QTableWidgetItem* item = table_->item(row, column)) {
+      const QSignalBlocker marking(table_);  // marking is no edit
+      item->setBackground(kMarked);
+      item->setToolTip(text);
+    }
+    table_->setCurrentCell(row, column);
+    // The row's highlight would hide the mark; the cell keeps the focus frame.
+    table_->clearSelection();
+    table_->setFocus();
+    serviceProblem_->setText(text);
+    serviceProblem_->show();
+    return;
+  }
+  const ProxySetting proxy = ChosenProxy();
+  if (proxy.mode == ProxyMode::Server) {
+    if (const auto problem = ProxyServerProblem(proxy.server)) {
+      proxyProblem_->setText(Utf8(*problem));
+      proxyProblem_->show();
+      proxyAddress_->setFocus();
+      return;
+    }
+  }
+  if (!Write()) {
+    saveProblem_->setText(
+        QStringLiteral("设置文件无法写入：%1").arg(QString::fromStdString(store_.Path().string())));
+    saveProblem_->show();
+    return;
+  }
+  QDialog::accept();
+}
+
+bool SettingsDialog::Write() {
+  // Each change is one rewrite of the file under its lock; what did not change is not
+  // written, so that another instance's values written meanwhile stay.
+  bool written = true;
+  const std::vector<SearchService> services = Services();
+  if (services != loadedServices_ && !SaveServices(store_, services)) written = false;
+  const ProxySetting proxy = ChosenProxy();
+  if (proxy != loadedProxy_ && !SaveProxySetting(store_, proxy)) written = false;
+  if (timeLimit_->value() != loadedTimeLimit_ && !SaveTimeLimit(store_, timeLimit_->value())) {
+    written = false;
+  }
+  if (history_->isChecked() != loadedHistory_ &&
+      !store_.WriteValue(SearchHistory::kSettingsKey, SearchHistory::kSwitchName,
+                         history_->isChecked() ? "1" : "0")) {
+    written = false;
+  }
+  if (clearHistoryOnOk_) {
+    SearchHistory history(store_);
+    if (!history.Clear()) written = false;
+  }
+  const QString player = playerPath_->text().trimmed();
+  if (player != loadedPlayer_ && !WritePlayerValue(store_, ToLocal(player).view())) {
+    written = false;
+  }
+  if (!written) {
+    qCWarning(lcSettings) << "the settings could not all be written to"
+                          << QString::fromStdString(store_.Path().string());
+    return false;
+  }
+  // Written: a second OK writes only what changes after this one.
+  loadedServices_ = services;
+  loadedProxy_ = proxy;
+  loadedTimeLimit_ = timeLimit_->value();
+  loadedHistory_ = history_->isChecked();
+  loadedPlayer_ = player;
+  clearHistoryOnOk_ = false;
+  return true;
+}
+
+}  // namespace xyx

@@ -346,8 +346,13 @@ void MainWindowTest::bannerTurningPoints() {
       wasLeft = banner->movingLeft();
     }
   }
-  QCOMPARE(turns, (QList<int>{rightTurn, 199, rightTurn, 199}));
-  QCOMPARE(minimum, 199);
+  // The logo turns 20 pixels (less the step that held it) short of its left neighbour, the
+  // settings link right of the player's link, and never crosses it.
+  auto* settings = Find<QWidget>("文字设置");
+  const int leftTurn = settings->geometry().right() + 20;
+  QCOMPARE(leftTurn, 255);
+  QCOMPARE(turns, (QList<int>{rightTurn, leftTurn, rightTurn, leftTurn}));
+  QCOMPARE(minimum, leftTurn);
   QCOMPARE(maximum, rightTurn);
   QCOMPARE(logo->y(), 12);
 }

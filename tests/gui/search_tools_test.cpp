@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,10 +27,12 @@
 #include <thread>
 
 #include "core/results/player_locator.h"
+#include "core/search/failure_message.h"
 #include "core/search/protocol.h"
 #include "core/web/http_session.h"
 #include "gui/app/controls.h"
 #include "gui/app/main_window.h"
+#include "gui/app/settings_dialog.h"
 #include "gui/platform/clipboard.h"
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/message_box.h"
@@ -118,6 +121,7 @@ class SearchToolsTest : public QObject, private WindowControls {
   void filteredRowsAreWhatTheCommandsSee();
   void qtTextsInTheUsersLanguage();
   void everyControlIsNamedByWhatItShows();
+  void settingsChangeWhatTheWindowSearches();
   void assistiveTechnologyIsAnsweredDuringARequest();
 
  private:
@@ -495,6 +499,48 @@ void SearchToolsTest::everyControlIsNamedByWhatItShows() {
   window_->SetStatusText(longAddress);
   QCOMPARE(Find<QStatusBar>("状态条")->toolTip(), longAddress);
   QCOMPARE(window_->StatusText(), longAddress);
+}
+
+void SearchToolsTest::settingsChangeWhatTheWindowSearches() {
+  Service first;
+  Service second;
+  const auto host = [](const LocalText& address) {
+    return QString::fromStdString(AddressHost(address));
+  };
+  // Ctrl+, opens the dialog; the two services go in through its table, and OK writes them.
+  bool shown = false;
+  SettingsDialog::setNextHook([&](SettingsDialog& dialog) {
+    shown = true;
+    auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("服务表"));
+    table->item(0, SettingsDialog::kNameColumn)->setText(QStringLiteral("甲"));
+    table->item(0, SettingsDialog::kAddressColumn)->setText(host(first.Address()));
+    QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("添加服务")),
+                      Qt::LeftButton);
+    table->item(1, SettingsDialog::kNameColumn)->setText(QStringLiteral("乙"));
+    table->item(1, SettingsDialog::kAddressColumn)->setText(host(second.Address()));
+    QTest::mouseClick(dialog.findChild<QAbstractButton*>(QStringLiteral("确定")), Qt::LeftButton);
+  });
+  QTest::keyClick(window_.get(), Qt::Key_Comma, Qt::ControlModifier);
+  QVERIFY(shown);
+  const auto& services = window_->searchController()->services();
+  QCOMPARE(services.size(), std::size_t{2});
+  QCOMPARE(services[1].name, QStringLiteral("乙"));
+  EnterSearch(QStringLiteral("功夫"));
+  QVERIFY(SearchEnds());
+  QCOMPARE(first.Keywords().size(), std::size_t{1});
+  QCOMPARE(second.Keywords().size(), std::size_t{1});
+  // Both had the same three rows: listed once, each naming both.
+  QCOMPARE(Model()->rowCount(), 3);
+  QCOMPARE(Model()->CellText(0, ResultListModel::Sources), QStringLiteral("甲, 乙"));
+  // The link in the banner opens the same dialog; Cancel changes nothing.
+  shown = false;
+  SettingsDialog::setNextHook([&](SettingsDialog& dialog) {
+    shown = true;
+    dialog.reject();
+  });
+  QTest::mousePress(Find<QWidget>("文字设置"), Qt::LeftButton);
+  QVERIFY(shown);
+  QCOMPARE(window_->searchController()->services().size(), std::size_t{2});
 }
 
 void SearchToolsTest::assistiveTechnologyIsAnsweredDuringARequest() {

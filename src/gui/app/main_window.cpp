@@ -14,12 +14,14 @@
 #include <algorithm>
 
 #include "core/platform/registry_store.h"
+#include "core/results/player_locator.h"
 #include "core/search/failure_message.h"
 #include "core/search/protocol.h"
 #include "core/search/search_history.h"
 #include "gui/app/banner.h"
 #include "gui/app/controls.h"
 #include "gui/app/home_pages.h"
+#include "gui/app/settings_dialog.h"
 #include "gui/platform/accessible.h"
 #include "gui/platform/common_file_dialog.h"
 #include "gui/platform/message_box.h"
@@ -87,7 +89,7 @@ PictureButton* MakePicture(const QString& name, const QString& resource, const Q
 }  // namespace
 
 MainWindow::MainWindow(HttpSession& session, PlayerLocator& locator, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), locator_(locator) {
   InitGuiResources();
   setObjectName(QStringLiteral("窗口"));
   setWindowTitle(QStringLiteral("垣禾·析影匣 v1.21"));
@@ -140,6 +142,9 @@ void MainWindow::CreateBanner() {
                          QRect(104, 64, 88, 24), bannerPicture_);
   exportLink_ = MakeLink(QStringLiteral("文字导出资源列表"), QStringLiteral("导出资源列表"),
                          QRect(8, 64, 88, 24), bannerPicture_);
+  // Beyond the design: the settings, right of the player's link, where the logo never slides.
+  settingsLink_ = MakeLink(QStringLiteral("文字设置"), QStringLiteral("设置"),
+                           QRect(196, 64, 40, 24), bannerPicture_);
   exportPicture_ =
       MakePicture(QStringLiteral("图片导出资源列表"), QStringLiteral(":/xiyingxia/export.svg"),
                   QRect(20, 0, 64, 64), bannerPicture_);
@@ -265,6 +270,7 @@ void MainWindow::DescribeControls() {
   Describe(exportPicture_, QStringLiteral("把全部资源地址导出到文本文件"),
            QStringLiteral("导出资源列表"));
   Describe(exportLink_, QStringLiteral("把全部资源地址导出到文本文件"));
+  Describe(settingsLink_, QStringLiteral("打开设置：搜索服务、代理、时限、搜索记录和播放器"));
   Describe(bannerLine_, QStringLiteral("横幅下的分隔线"), QStringLiteral("分隔线"));
   Describe(makerLogo_, QStringLiteral("打开垣禾软件主页"), QStringLiteral("打开垣禾软件主页"));
   Describe(productLink_, QStringLiteral("打开本软件主页"));
@@ -285,10 +291,10 @@ void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {
   resultTitle_ = std::make_unique<ResultTitle>(*resultModel_);
   search_ = new SearchController(session, *resultModel_, *resultTitle_, *searchButton_,
                                  *searchEdit_, *this, {}, this);
-  search_->SetServices(SearchController::ServicesToSearch(RegistryStore::ForCurrentUser()));
+  search_->ReadSettings(RegistryStore::ForCurrentUser());
   results_ = new ResultListController(*resultModel_, *resultList_, *searchEdit_, *this,
                                       *playerDialog_, *exportDialog_, locator, launcher_, this);
-  banner_ = new Banner(*makerLogo_, *playerPicture_, *productPicture_, *bannerTimer_, this);
+  banner_ = new Banner(*makerLogo_, *settingsLink_, *productPicture_, *bannerTimer_, this);
   history_ = new SearchHistoryController(*searchEdit_,
                                          SearchHistory(RegistryStore::ForCurrentUser()), this);
   filter_ = new ResultFilter(*resultModel_, *filterBar_, *resultTitle_, this);
@@ -343,6 +349,9 @@ void MainWindow::BindEvents() {
   connect(find, &QShortcut::activated, filter_, &ResultFilter::Open);
   // A new search lists all it finds: the filter goes before the list is emptied.
   connect(search_, &SearchController::searchStarting, filterBar_, &FilterBar::Close);
+  connect(settingsLink_, &LinkLabel::leftPressed, this, &MainWindow::OpenSettings);
+  auto* settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+  connect(settings, &QShortcut::activated, this, &MainWindow::OpenSettings);
   connect(filterBar_, &FilterBar::opened, this, &MainWindow::LayoutMainWindow);
   connect(filterBar_, &FilterBar::closed, this, &MainWindow::LayoutMainWindow);
 
@@ -364,6 +373,15 @@ void MainWindow::ShowTemporary(const QString& text) {
 
 void MainWindow::ClearTemporary() {
   statusBar_->showMessage(statusText_);
+}
+
+void MainWindow::OpenSettings() {
+  if (!SettingsDialog::Run(RegistryStore::ForCurrentUser(), this)) return;
+  // OK wrote the file: what the window keeps of it is read anew.
+  const RegistryStore store = RegistryStore::ForCurrentUser();
+  search_->ReadSettings(store);
+  history_->Reload();
+  locator_.ReadStoredPath();
 }
 
 void MainWindow::ShowSourceColumn(int services) {

@@ -51,6 +51,8 @@ class MainWindow final : public QWidget, public StatusLine {
   static QString SearchHint();
   void OpenMakerHomePage();
   void KeywordSearched(const QString& keyword);
+  // The settings dialog ("设置", Ctrl+,); after OK the window follows what it wrote.
+  void OpenSettings();
   void ShowSourceColumn(int services);
   void OpenProductHomePage();
 
@@ -93,6 +95,7 @@ class MainWindow final : public QWidget, public StatusLine {
   PictureButton* playerPicture_ = nullptr;
   LinkLabel* playerLink_ = nullptr;
   LinkLabel* exportLink_ = nullptr;
+  LinkLabel* settingsLink_ = nullptr;
   PictureButton* exportPicture_ = nullptr;
   QTimer* bannerTimer_ = nullptr;
   QLabel* bannerLine_ = nullptr;
@@ -116,6 +119,7 @@ class MainWindow final : public QWidget, public StatusLine {
   SearchHistoryController* history_ = nullptr;
   ResultFilter* filter_ = nullptr;
   DetachedLauncher launcher_;
+  PlayerLocator& locator_;
 
   bool shownBefore_ = false;
   bool activatedBefore_ = false;

@@ -419,15 +419,17 @@ void SettingsDialog::TestService() {
 
   SearchRequest request;
   request.address = Utf8ToLocalText(Utf8View(ServiceUrl(alone.front())));
+  request.user = Utf8Text(alone.front().user);
+  request.password = Utf8Text(alone.front().password);
   request.timeLimit = std::chrono::seconds(timeLimit_->value());
   SearchJob::Events events;
-  events.finished = [this, shown](const SearchOutcome& outcome) {
+  events.serviceEnded = [this, shown](std::size_t, const SearchOutcome& outcome) {
     QMetaObject::invokeMethod(
         this, [this, shown, outcome] { ShowTestOutcome(shown, outcome); }, Qt::QueuedConnection);
   };
   // The last test's thread may still be returning from its outcome.
   if (testJob_->state() != SearchState::Idle) testJob_->Wait();
-  if (!testJob_->Start(std::move(request), std::move(events))) return;
+  if (!testJob_->Start({std::move(request)}, std::move(events))) return;
   test_->setEnabled(false);
   testResult_->setText(QStringLiteral("正在测试 %1 …").arg(shown));
   testResult_->show();

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/search/failure_message.h"
+#include "core/search/search_settings.h"
 #include "core/search/services.h"
 #include "core/text/encoding.h"
 #include "gui/platform/local_text_qt.h"
@@ -71,6 +72,23 @@ std::vector<SearchController::Service> SearchController::ServicesToSearch(
   return services;
 }
 
+void SearchController::SetConnection(ProxyChoice proxy, Text proxyServer,
+                                     std::chrono::seconds timeLimit) {
+  proxy_ = proxy;
+  proxyServer_ = std::move(proxyServer);
+  timeLimit_ = timeLimit;
+}
+
+void SearchController::ReadSettings(const RegistryStore& store) {
+  SetServices(ServicesToSearch(store));
+  const ProxySetting proxy = LoadProxySetting(store);
+  SetConnection(proxy.mode == ProxyMode::None     ? ProxyChoice::Direct
+                : proxy.mode == ProxyMode::Server ? ProxyChoice::Named
+                                                  : ProxyChoice::Defaults,
+                Utf8ToLocalText(Utf8View(proxy.server)).str(),
+                std::chrono::seconds(LoadTimeLimit(store)));
+}
+
 void SearchController::SetServiceAddress(LocalText address) {
   QString name = QString::fromStdString(AddressHost(address));
   SetServices({{std::move(name), std::move(address)}});
@@ -103,7 +121,10 @@ void SearchController::SearchButtonClicked() {
     requests.push_back({.address = service.address,
                         .keyword = keyword,
                         .user = service.user,
-                        .password = service.password});
+                        .password = service.password,
+                        .timeLimit = timeLimit_,
+                        .proxy = proxy_,
+                        .proxyServer = proxyServer_});
     names << service.name;
   }
   model_.SetSources(names);

@@ -24,6 +24,12 @@ SearchHistoryController::SearchHistoryController(QLineEdit& box, SearchHistory h
   if (history_.Enabled()) box_.setCompleter(completer_);
 }
 
+void SearchHistoryController::Reload() {
+  history_.Load();
+  Offer();
+  box_.setCompleter(history_.Enabled() ? completer_ : nullptr);
+}
+
 QStringList SearchHistoryController::Keywords() const {
   return keywords_->stringList();
 }

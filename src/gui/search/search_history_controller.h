@@ -20,10 +20,11 @@ class SearchHistoryController final : public QObject {
   // Loads the history from `history`'s store and offers it in `box`, when it is switched on.
   SearchHistoryController(QLineEdit& box, SearchHistory history, QObject* parent = nullptr);
 
-  // A search for `keyword` has started.
   // A keyword the user searched for (never the box's hint).
   void Remember(const QString& keyword);
   void Clear();
+  // Reads the switch and the keywords anew, after the settings changed.
+  void Reload();
 
   QCompleter* completer() const { return completer_; }
   QStringList Keywords() const;

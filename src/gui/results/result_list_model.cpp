@@ -520,10 +520,11 @@ QString ResultListModel::CellText(int row, int column) const {
 }
 
 void ResultListModel::SetCellText(int row, int column, const QString& text) {
-  if (!ValidCell(row, column)) return;
+  // The sources are the list's own, not a text of the row.
+  if (!ValidCell(row, column) || column == Sources) return;
   // The row is stored again as texts, with the one cell changed.
   std::array<QString, 4> texts;
-  for (int c = 0; c < ColumnCount; ++c) texts[static_cast<std::size_t>(c)] = CellText(row, c);
+  for (int c = 0; c < Sources; ++c) texts[static_cast<std::size_t>(c)] = CellText(row, c);
   texts[static_cast<std::size_t>(column)] = text;
   StoredRow& stored = At(row);
   StoredRow updated;

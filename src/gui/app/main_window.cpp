@@ -385,7 +385,13 @@ void MainWindow::OpenSettings() {
 }
 
 void MainWindow::ShowSourceColumn(int services) {
-  resultList_->setColumnHidden(ResultListModel::Sources, services < 2);
+  // With several services the sources take room from the name and the actor, so that every
+  // column fits the designed width; with one, the designed widths stand.
+  const bool several = services > 1;
+  QHeaderView* header = resultList_->header();
+  header->resizeSection(ResultListModel::Name, several ? 330 : 400);
+  header->resizeSection(ResultListModel::Actor, several ? 170 : 200);
+  resultList_->setColumnHidden(ResultListModel::Sources, !several);
 }
 
 void MainWindow::KeywordSearched(const QString& keyword) {

@@ -41,8 +41,14 @@
 #include "gui/results/result_list_model.h"
 #include "gui/results/result_list_view.h"
 #include "gui/search/search_controller.h"
+#include "window_bench_support.h"
 
 namespace {
+
+using bench::MonotonicNs;
+using bench::ReadKeyword;
+using bench::StatusKb;
+using bench::WriteAll;
 
 std::string Reply(int lines) {
   std::string body =
@@ -57,42 +63,6 @@ std::string Reply(int lines) {
             "ABCDEF0123456789ABCDEF0123|周星驰|0|" + name + "\n";
   }
   return body + "</return></NS1:searchResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
-}
-
-std::int64_t MonotonicNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// The request's keyword, once its head and body are in.
-std::string ReadKeyword(int fd) {
-  std::string data;
-  char buffer[4096];
-  for (;;) {
-    const std::size_t end = data.find("\r\n\r\n");
-    if (end != std::string::npos) {
-      const std::size_t length = data.find("Content-Length: ");
-      const std::size_t want = end + 4 + (length < end ? std::stoul(data.substr(length + 16)) : 0);
-      if (data.size() >= want) break;
-    }
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) return {};
-    data.append(buffer, static_cast<std::size_t>(n));
-  }
-  const std::size_t at = data.find("<SKeyWord xsi:type=\"xsd:string\">");
-  const std::size_t to = data.find("</SKeyWord>");
-  return at == std::string::npos || to == std::string::npos ? std::string()
-                                                            : data.substr(at + 32, to - at - 32);
 }
 
 // Answers one search by its keyword: "N" a reply of N lines at once; "-1" a short reply after
@@ -180,21 +150,6 @@ int StartServer(pid_t& child, std::vector<int> sizes, int& report) {
   if (::read(ports[0], &port, sizeof port) != sizeof port) port = 0;
   ::close(ports[0]);
   return port;
-}
-
-// A line of /proc/self/status in kB.
-long StatusKb(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith(field))
-      return line.mid(static_cast<qsizetype>(std::strlen(field)))
-          .trimmed()
-          .split(' ')
-          .value(0)
-          .toLong();
-  }
-  return 0;
 }
 
 // The longest time between two passes of the event loop: a zero-interval timer fires once a

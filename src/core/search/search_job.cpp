@@ -60,6 +60,9 @@ void SearchJob::Search(std::size_t service, HttpSession& session) {
   }
   if (events_.reset) sink.reset = [this, service] { events_.reset(service); };
   if (events_.pieceRead) sink.pieceRead = [this, service] { events_.pieceRead(service); };
+  if (events_.announced) {
+    sink.announced = [this, service](std::uint64_t bytes) { events_.announced(service, bytes); };
+  }
   SearchOutcome outcome;
   if (stopRequested_) {
     outcome.failure = SearchFailure::Aborted;

@@ -37,6 +37,7 @@ class SearchJob {
     std::function<void(std::size_t service)> reset{};
     // A piece of `service`'s reply has been read: a moment to pass on what it gave.
     std::function<void(std::size_t service)> pieceRead{};
+    std::function<void(std::size_t service, std::uint64_t bytes)> announced{};
     std::function<void(std::size_t service, const SearchOutcome& outcome)> serviceEnded{};
     // Every service has ended: the last call of a search; the job is Idle once it returns.
     std::function<void()> finished{};

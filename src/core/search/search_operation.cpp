@@ -87,12 +87,15 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
         if (sink.reset) sink.reset();
       });
   std::string otherReply;
-  session.StreamWebPage(options, [&](int status, std::string_view piece) {
-    if (status >= 200 && status < 300) {
-      reader.Feed(RawView(piece));
+  session.StreamWebPage(options, [&](const HttpRequest::BodyPiece& piece) {
+    if (piece.status >= 200 && piece.status < 300) {
+      if (piece.announced >= 0 && sink.announced) {
+        sink.announced(static_cast<std::uint64_t>(piece.announced));
+      }
+      reader.Feed(RawView(piece.bytes));
       if (sink.pieceRead) sink.pieceRead();
     } else {
-      otherReply.append(piece);
+      otherReply.append(piece.bytes);
     }
   });
 

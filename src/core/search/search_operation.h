@@ -51,6 +51,9 @@ struct SearchSink {
   std::function<void()> reset{};
   // A piece of the body has been read: a moment to pass on what it gave.
   std::function<void()> pieceRead{};
+  // The reply announced its length, in bytes (before its first piece is read): room can be
+  // made for what it holds.
+  std::function<void(std::uint64_t bytes)> announced{};
 };
 
 struct SearchOutcome {

@@ -118,10 +118,14 @@ class HttpRequest {
 
   // Called while WaitForResponse waits, so that a window can repaint.
   void SetWaitHook(std::function<void()> hook);
-  // After Open: each piece of the response body goes to `sink`, with the response's status
-  // code, as it arrives instead of being kept (ResponseBody stays empty); the body cap counts
-  // the pieces handed over.
-  using BodySink = std::function<void(int status, std::string_view piece)>;
+  // After Open: each piece of the response body goes to `sink` as it arrives instead of being
+  // kept (ResponseBody stays empty); the body cap counts the pieces handed over.
+  struct BodyPiece {
+    int status = 0;               // the response's status code
+    std::int64_t announced = -1;  // the length the response announced; -1: none
+    std::string_view bytes{};
+  };
+  using BodySink = std::function<void(const BodyPiece& piece)>;
   void SetBodySink(BodySink sink);
   // Responses larger than this fail like any other failure.
   void SetMaxBodyBytes(std::size_t limit);

@@ -121,8 +121,13 @@ std::size_t HttpRequest::Impl::OnBody(char* data, std::size_t size, std::size_t 
       impl->StopInCallback(Stop::TooLarge);
       return 0;
     }
+    curl_off_t length = -1;
+    if (impl->bodyBytes == 0) {
+      curl_easy_getinfo(impl->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    }
     impl->bodyBytes += n;
-    impl->bodySink(static_cast<int>(impl->status), std::string_view(data, n));
+    impl->bodySink({static_cast<int>(impl->status), static_cast<std::int64_t>(length),
+                    std::string_view(data, n)});
     return n;
   }
   if (n > impl->maxBody - impl->responseBody.size()) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "core/search/result_text.h"
@@ -492,8 +493,13 @@ void ResultListModel::AddressList::Append(std::size_t row, std::u16string& out) 
 }
 
 void ResultListModel::Reserve(std::size_t rows, std::size_t textUnits) {
-  rows_.reserve(rows);
-  if (textUnits > 0) store_.reserve(textUnits);
+  // Address space, not memory: pages are only taken as rows fill them. Where even the address
+  // space is not to be had, the list grows as it goes.
+  try {
+    rows_.reserve(rows);
+    if (textUnits > 0) store_.reserve(textUnits);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void ResultListModel::Clear() {

@@ -156,8 +156,9 @@ class ResultListModel final : public QAbstractTableModel {
   int TotalRows() const { return static_cast<int>(rows_.size()); }
 
   // Room for `rows` rows in all and `textUnits` UTF-16 units of their texts, so that a long
-  // fill never stops to move everything it holds.
+  // fill never stops to move everything it holds. Only room: what cannot be had is left out.
   void Reserve(std::size_t rows, std::size_t textUnits = 0);
+  std::size_t StoreUnits() const { return store_.size(); }
 
   // Cell access; an index out of range reads as empty and writes nothing.
   QString CellText(int row, int column) const;

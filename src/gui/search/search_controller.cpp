@@ -45,6 +45,14 @@ SearchController::SearchController(HttpSession& session, ResultListModel& model,
   showTimer_.setInterval(kShowWithinMs);
   connect(&showTimer_, &QTimer::timeout, this, [this] { ShowWaitingRows(true); });
   connect(handler_, &SearchHandler::rowsArrived, this, &SearchController::RowsArrived);
+  connect(handler_, &SearchHandler::bytesAnnounced, this, [this](qulonglong bytes) {
+    // Room for what the replies hold, made before their rows come, so that the list never
+    // stops to move everything it holds. A record's texts take at most one unit per byte of
+    // its line, and a line of a real reply is longer than 32 bytes (a shorter one only makes
+    // the list grow as it did without this).
+    model_.Reserve(static_cast<std::size_t>(model_.TotalRows()) + bytes / 32,
+                   model_.StoreUnits() + bytes);
+  });
   connect(handler_, &SearchHandler::rowsWithdrawn, this, &SearchController::RowsWithdrawn);
   connect(handler_, &SearchHandler::finished, this, &SearchController::SearchEnded);
 }

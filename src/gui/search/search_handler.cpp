@@ -22,6 +22,7 @@ bool SearchHandler::Start(std::vector<SearchRequest> requests) {
     std::lock_guard lock(mutex_);
     arrived_.clear();
     withdrawn_.clear();
+    announced_ = 0;
     outcomes_.assign(services, SearchOutcome{});
     ended_ = false;
   }
@@ -30,6 +31,11 @@ bool SearchHandler::Start(std::vector<SearchRequest> requests) {
     building_[service].Add(record);
   };
   events.pieceRead = [this](std::size_t service) { PassOn(service); };
+  events.announced = [this](std::size_t, std::uint64_t bytes) {
+    std::lock_guard lock(mutex_);
+    announced_ += bytes;
+    Post();
+  };
   events.reset = [this](std::size_t service) {
     building_[service] = ResultListModel::RecordBatch(withPrints_);
     std::lock_guard lock(mutex_);
@@ -87,13 +93,16 @@ void SearchHandler::Deliver() {
   std::vector<Arrival> arrived;
   std::vector<std::size_t> withdrawn;
   std::optional<std::vector<SearchOutcome>> outcomes;
+  std::uint64_t announced = 0;
   {
     std::lock_guard lock(mutex_);
     posted_ = false;
     arrived = std::exchange(arrived_, {});
     withdrawn = std::exchange(withdrawn_, {});
+    announced = std::exchange(announced_, 0);
     if (ended_) outcomes = std::move(outcomes_);
   }
+  if (announced > 0) emit bytesAnnounced(announced);
   for (const std::size_t service : withdrawn) {
     std::erase_if(ready_, [service](const Arrival& a) { return a.service == service; });
     emit rowsWithdrawn(service);

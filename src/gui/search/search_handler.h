@@ -42,6 +42,8 @@ class SearchHandler final : public QObject {
  signals:
   // Rows are waiting in TakeRows.
   void rowsArrived();
+  // The replies announced this many bytes more, in all: room can be made for what they hold.
+  void bytesAnnounced(qulonglong bytes);
   // Every row of `service` so far is withdrawn: its reply is being read anew, and its rows come
   // again from the first.
   void rowsWithdrawn(std::size_t service);
@@ -65,6 +67,7 @@ class SearchHandler final : public QObject {
   std::mutex mutex_;  // guards what follows
   std::vector<Arrival> arrived_;
   std::vector<std::size_t> withdrawn_;
+  std::uint64_t announced_ = 0;
   std::vector<SearchOutcome> outcomes_;
   bool ended_ = false;
   bool posted_ = false;

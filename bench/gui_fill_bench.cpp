@@ -122,17 +122,9 @@ int StartServer(pid_t& child, std::vector<int> sizes, int& report) {
     ::close(times[0]);
     std::map<int, std::string> replies;
     for (const int lines : sizes) replies[lines] = Reply(lines);
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof addr;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listener, 16) != 0 ||
-        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
-      ::_exit(1);
-    }
-    const int port = ntohs(addr.sin_port);
+    const int listener = bench::Listen();
+    if (listener < 0) ::_exit(1);
+    const int port = bench::PortOf(listener);
     if (::write(ports[1], &port, sizeof port) != sizeof port) ::_exit(1);
     for (;;) {
       const int fd = ::accept(listener, nullptr, nullptr);

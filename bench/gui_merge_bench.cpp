@@ -53,27 +53,6 @@ std::string ServiceLines(int k, int rows) {
   return lines;
 }
 
-int Listen() {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof addr;
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listener, 16) != 0 ||
-      ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
-    return -1;
-  }
-  return listener;
-}
-
-int PortOf(int listener) {
-  sockaddr_in addr{};
-  socklen_t length = sizeof addr;
-  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length);
-  return ntohs(addr.sin_port);
-}
-
 // In a child process: a port for each of the eight services and one for the single service
 // with all their rows. Returns the ports, the single one last.
 std::vector<int> StartServers(pid_t& child, int rows) {
@@ -92,8 +71,8 @@ std::vector<int> StartServers(pid_t& child, int rows) {
     replies.push_back(Envelope(all));
     std::vector<std::thread> servers;
     for (const std::string& reply : replies) {
-      const int listener = Listen();
-      const int port = PortOf(listener);
+      const int listener = bench::Listen();
+      const int port = bench::PortOf(listener);
       if (::write(pipeEnds[1], &port, sizeof port) != sizeof port) ::_exit(1);
       servers.emplace_back([listener, &reply] {
         for (;;) {

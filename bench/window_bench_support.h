@@ -2,6 +2,8 @@
 // What the window benchmarks share: a plain HTTP answerer for a server in a child process, the
 // monotonic clock both processes read, and the process's own memory figures.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <QByteArray>
@@ -63,6 +65,28 @@ inline long StatusKb(const char* field) {
           .toLong();
   }
   return 0;
+}
+
+// A listening socket on 127.0.0.1, on a port of the system's choice; -1 when none.
+inline int Listen() {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof addr;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listener, 16) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+    return -1;
+  }
+  return listener;
+}
+
+inline int PortOf(int listener) {
+  sockaddr_in addr{};
+  socklen_t length = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length);
+  return ntohs(addr.sin_port);
 }
 
 }  // namespace bench

@@ -38,18 +38,6 @@ std::string Rows(int n, int from = 0) {
   return s;
 }
 
-std::string Utf16(const std::string& utf8, bool bigEndian) {
-  const std::u16string units = LocalToUtf16(Utf8ToLocalText(Utf8View(utf8)));
-  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t u : units) {
-    const char lo = static_cast<char>(u & 0xFF);
-    const char hi = static_cast<char>(u >> 8);
-    out += bigEndian ? hi : lo;
-    out += bigEndian ? lo : hi;
-  }
-  return out;
-}
-
 struct Case {
   const char* what;
   std::string body;
@@ -66,8 +54,8 @@ std::vector<Case> Cases() {
       {"UTF-8 reply", Envelope(Rows(300)), true, 300, true, true, 0},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + Envelope(Rows(40)), true, 40, true, true,
        0},
-      {"UTF-16LE", Utf16(Envelope(Rows(40)), false), true, 40, true, true, 0},
-      {"UTF-16BE", Utf16(Envelope(Rows(40)), true), true, 40, true, true, 0},
+      {"UTF-16LE", test::Utf16Body(Envelope(Rows(40)), false), true, 40, true, true, 0},
+      {"UTF-16BE", test::Utf16Body(Envelope(Rows(40)), true), true, 40, true, true, 0},
       // Valid UTF-8 up to its end, where a head section declares Big5: the names read as Big5.
       {"Big5 declared late",
        Envelope(Rows(60) + "7|H|a|0|\xC3\xA4\xC3\xA4\n") +

@@ -10,6 +10,7 @@
 #include "core/search/result_text.h"
 #include "core/search/search_operation.h"
 #include "core/text/encoding.h"
+#include "support/reply_reading.h"
 #include "support/result_records.h"
 
 namespace xyx {
@@ -57,18 +58,6 @@ std::string Envelope(const std::string& lines) {
          lines + "</return></NS1:searchResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
 }
 
-std::string Utf16(const std::string& utf8, bool bigEndian) {
-  const std::u16string units = LocalToUtf16(Utf8ToLocalText(Utf8View(utf8)));
-  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t u : units) {
-    const char lo = static_cast<char>(u & 0xFF);
-    const char hi = static_cast<char>(u >> 8);
-    out += bigEndian ? hi : lo;
-    out += bigEndian ? lo : hi;
-  }
-  return out;
-}
-
 const std::string kLines = "1|A|演员|0|无间道\r\n2|B|actor|0|Film &amp; Co &#124; 2\n";
 
 TEST_F(ReplyServer, DecodesEveryReplyShape) {
@@ -80,8 +69,8 @@ TEST_F(ReplyServer, DecodesEveryReplyShape) {
   const Row rows[] = {
       {"UTF-8", Envelope(kLines), {"无间道", "Film & Co | 2"}},
       {"UTF-8 with a BOM", "\xEF\xBB\xBF" + Envelope(kLines), {"无间道", "Film & Co | 2"}},
-      {"UTF-16LE", Utf16(Envelope(kLines), false), {"无间道", "Film & Co | 2"}},
-      {"UTF-16BE", Utf16(Envelope(kLines), true), {"无间道", "Film & Co | 2"}},
+      {"UTF-16LE", test::Utf16Body(Envelope(kLines), false), {"无间道", "Film & Co | 2"}},
+      {"UTF-16BE", test::Utf16Body(Envelope(kLines), true), {"无间道", "Film & Co | 2"}},
       {"several return elements",
        Envelope("1|A|a|0|first\n") + "<return xsi:type=\"xsd:string\">2|B|b|0|second\n</return>",
        {"first"}},

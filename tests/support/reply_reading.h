@@ -12,9 +12,23 @@
 #include "core/search/protocol.h"
 #include "core/search/reply_stream.h"
 #include "core/search/result_text.h"
+#include "core/text/encoding.h"
 #include "core/web/decode_text.h"
 
 namespace xyx::test {
+
+// A UTF-8 text as a UTF-16 body with its byte-order mark.
+inline std::string Utf16Body(const std::string& utf8, bool bigEndian) {
+  const std::u16string units = LocalToUtf16(Utf8ToLocalText(Utf8View(utf8)));
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : units) {
+    const char lo = static_cast<char>(u & 0xFF);
+    const char hi = static_cast<char>(u >> 8);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+  }
+  return out;
+}
 
 using Fields = std::array<std::string, 5>;
 

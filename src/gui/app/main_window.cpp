@@ -170,15 +170,7 @@ void MainWindow::CreateBanner() {
 }
 
 void MainWindow::CreateFileDialogs() {
-  FileDialogSettings player;
-  player.mode = FileDialogSettings::Mode::Open;
-  player.title = QStringLiteral("指定快播主程序文件，用于双击播放快播资源");
-  player.filter =
-      QStringLiteral("快播主程序(QvodPlayer.exe)|QvodPlayer.exe|程序文件|*.exe|全部文件|*.*");
-  player.filterIndex = 0;
-  player.initialDirectory = QStringLiteral("C:\\Program Files\\QvodPlayer");
-  player.fileMustExist = true;
-  playerDialog_ = new CommonFileDialog(QStringLiteral("通用对话框2"), player, this);
+  playerDialog_ = new CommonFileDialog(QStringLiteral("通用对话框2"), PlayerProgramDialog(), this);
 
   FileDialogSettings list;
   list.mode = FileDialogSettings::Mode::Save;

@@ -449,16 +449,11 @@ void SettingsDialog::ShowTestOutcome(const QString& shown, const SearchOutcome& 
 }
 
 void SettingsDialog::ChoosePlayer() {
-  FileDialogSettings settings;
-  settings.mode = FileDialogSettings::Mode::Open;
-  settings.title = QStringLiteral("指定快播主程序文件，用于双击播放快播资源");
-  settings.filter =
-      QStringLiteral("快播主程序(QvodPlayer.exe)|QvodPlayer.exe|程序文件|*.exe|全部文件|*.*");
+  FileDialogSettings settings = PlayerProgramDialog();
   const QString current = playerPath_->text().trimmed();
-  settings.initialDirectory = current.startsWith(QLatin1Char('/'))
-                                  ? QFileInfo(current).absolutePath()
-                                  : QStringLiteral("C:\\Program Files\\QvodPlayer");
-  settings.fileMustExist = true;
+  if (current.startsWith(QLatin1Char('/'))) {
+    settings.initialDirectory = QFileInfo(current).absolutePath();
+  }
   const QString chosen = FileDialog::instance()->Show(this, settings);
   if (!chosen.isEmpty()) playerPath_->setText(chosen);
 }

@@ -9,6 +9,18 @@
 
 namespace xyx {
 
+FileDialogSettings PlayerProgramDialog() {
+  FileDialogSettings player;
+  player.mode = FileDialogSettings::Mode::Open;
+  player.title = QStringLiteral("指定快播主程序文件，用于双击播放快播资源");
+  player.filter =
+      QStringLiteral("快播主程序(QvodPlayer.exe)|QvodPlayer.exe|程序文件|*.exe|全部文件|*.*");
+  player.filterIndex = 0;
+  player.initialDirectory = QStringLiteral("C:\\Program Files\\QvodPlayer");
+  player.fileMustExist = true;
+  return player;
+}
+
 QStringList ToQtNameFilters(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;

@@ -23,6 +23,9 @@ struct FileDialogSettings {
   bool confirmOverwrite = false;
 };
 
+// The dialog that chooses the player program, as the window designs it.
+FileDialogSettings PlayerProgramDialog();
+
 // "a|b|c|d" -> {"a (b)", "c (d)"}: the name filters QFileDialog understands. A trailing
 // description without a pattern is dropped.
 QStringList ToQtNameFilters(const QString& filter);

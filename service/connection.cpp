@@ -35,6 +35,8 @@ constexpr auto kQuietBeforeUrgent = std::chrono::seconds(1);
 constexpr std::string_view kXml = "text/xml; charset=utf-8";
 constexpr std::string_view kText = "text/plain; charset=utf-8";
 constexpr std::string_view kHealthPath = "/healthz";
+constexpr std::string_view kMetricsPath = "/metrics";
+constexpr std::string_view kMetricsType = "text/plain; version=0.0.4; charset=utf-8";
 
 struct SearchPage {
   std::string text;
@@ -59,6 +61,8 @@ std::string_view Reason(int status) {
       return "Request Timeout";
     case 413:
       return "Content Too Large";
+    case 429:
+      return "Too Many Requests";
     case 431:
       return "Request Header Fields Too Large";
     case 500:
@@ -137,6 +141,7 @@ void Connection::BeginRequest(bool first) {
   bodyBytes_ = 0;
   chunked_ = false;
   streaming_ = false;
+  searching_ = false;
   soap_ = SoapVersion::k11;
   if (!first && !received_ && (server_.stopping() || closeAfterReply_)) {
     Close();
@@ -252,24 +257,32 @@ void Connection::Dispatch() {
     soap_ = call.version;
     if (IsSoap12MediaType(request.contentType())) soap_ = SoapVersion::k12;
     if (call.fault) {
+      server_.metrics().Count(Metrics::Outcome::kFault);
       const int status = FaultStatus(*call.fault, soap_);
       server_.log().Detail(client_ + ": " + std::to_string(status) + " for " + call.fault->reason);
       Reply(status, SoapContentType(soap_), FaultResponse(*call.fault, soap_));
       return;
     }
     Search(std::move(*call.keyword));
-  } else if (path == kHealthPath) {
+  } else if (path == kHealthPath || path == kMetricsPath) {
     if (verb != http::verb::get && verb != http::verb::head) {
       server_.log().Detail(client_ + ": 405 for " + LogSafe(request.RequestLine()));
       Reply(405, kText, "GET or HEAD\n", "Allow: GET, HEAD\r\n");
       return;
     }
-    if (server_.stopping()) {
+    if (server_.stopping() && path == kHealthPath) {
       Reply(503, kText, "the service is stopping\n");
       return;
     }
-    server_.CheckHealth([self = shared_from_this()](const Health& health) {
-      asio::post(self->socket_.get_executor(), [self, health] { self->OnHealth(health); });
+    const bool metrics = path == kMetricsPath;
+    server_.CheckHealth([self = shared_from_this(), metrics](const Health& health) {
+      asio::post(self->socket_.get_executor(), [self, health, metrics] {
+        if (metrics) {
+          self->OnMetrics(health);
+        } else {
+          self->OnHealth(health);
+        }
+      });
     });
   } else {
     server_.log().Detail(client_ + ": 404 for " + LogSafe(request.RequestLine()));
@@ -286,7 +299,24 @@ void Connection::OnHealth(const Health& health) {
   }
 }
 
+void Connection::OnMetrics(const Health& health) {
+  if (phase_ != Phase::kWorking) return;
+  Reply(200, kMetricsType, server_.metrics().Render(server_.OpenConnections(), health.entries));
+}
+
+void Connection::SearchEnded(bool answered) {
+  if (!searching_) return;
+  searching_ = false;
+  if (answered) {
+    server_.metrics().Answered(std::chrono::steady_clock::now() - searchStart_);
+  } else {
+    server_.metrics().Count(Metrics::Outcome::kAborted);
+  }
+}
+
 void Connection::Search(std::string keyword) {
+  searching_ = true;
+  searchStart_ = std::chrono::steady_clock::now();
   keyword_ = std::move(keyword);
   afterId_ = 0;
   remaining_ = server_.options().limit;
@@ -325,6 +355,8 @@ void Connection::OnPage(SearchPage result) {
   lastSearch_ = std::chrono::steady_clock::now();
   if (result.noCatalogue || result.page.state == Page::kFailed) {
     if (!result.noCatalogue) server_.log().Failure("a search failed: " + result.error);
+    searching_ = false;
+    server_.metrics().Count(Metrics::Outcome::kFailed);
     if (streaming_) {
       // Part of the reply is out: cutting the connection is the only way left to say that
       // the rest will not come.
@@ -336,6 +368,7 @@ void Connection::OnPage(SearchPage result) {
     }
     return;
   }
+  server_.metrics().Rows(result.page.rows);
   remaining_ -= result.page.rows;
   afterId_ = result.page.lastId;
   const bool done = result.page.state == Page::kDone;
@@ -420,6 +453,11 @@ void Connection::Reply(int status, std::string_view contentType, std::string bod
 
 void Connection::Reject(int status, const std::string& cause) {
   server_.log().Detail(client_ + ": " + std::to_string(status) + " for " + cause);
+  if (status != 408) {
+    server_.metrics().Count(status == 431   ? Metrics::Refusal::kHeader
+                            : status == 413 ? Metrics::Refusal::kBody
+                                            : Metrics::Refusal::kBadRequest);
+  }
   if (reader_) requestLine_ = reader_->RequestLine();
   keepAlive_ = false;
   boost::system::error_code ignored;
@@ -455,6 +493,7 @@ void Connection::Write(bool last) {
 }
 
 void Connection::FinishRequest() {
+  SearchEnded(true);
   server_.log().Access(client_, requestLine_, status_, bodyBytes_);
   if (!keepAlive_) {
     LingerClose();
@@ -501,6 +540,7 @@ void Connection::Close() {
   if (phase_ == Phase::kClosed) return;
   phase_ = Phase::kClosed;
   closed_ = true;
+  SearchEnded(false);
   // The wait holds this connection: end it now.
   ++timerGeneration_;
   timer_.cancel();
@@ -538,16 +578,22 @@ void Connection::OnTimeout() {
   const Limits& limits = server_.options().limits;
   switch (phase_) {
     case Phase::kIdle:
+      server_.metrics().Count(Metrics::Timeout::kIdle);
+      Close();
+      break;
     case Phase::kDraining:
       Close();
       break;
     case Phase::kHead:
+      server_.metrics().Count(Metrics::Timeout::kHead);
       Reject(408, "the request head did not arrive within " + Seconds(limits.headTimeout));
       break;
     case Phase::kBody:
+      server_.metrics().Count(Metrics::Timeout::kBody);
       Reject(408, "the request body did not arrive within " + Seconds(limits.idleTimeout));
       break;
     case Phase::kWriting:
+      server_.metrics().Count(Metrics::Timeout::kWrite);
       server_.log().Detail(client_ + ": the client stopped reading the reply");
       Close();
       break;

@@ -48,6 +48,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Feed(std::string_view bytes);
   void Dispatch();
   void OnHealth(const Health& health);
+  void OnMetrics(const Health& health);
+  // A search call ends: counted once, with its outcome.
+  void SearchEnded(bool answered);
   void Search(std::string keyword);
   void RequestPage();
   void OnPage(SearchPage page);
@@ -97,6 +100,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool chunked_ = false;    // the search reply goes out in pieces
   bool streaming_ = false;  // more pieces of the search reply follow
   std::string keyword_;
+  bool searching_ = false;  // a search call is being answered: its outcome not yet counted
+  std::chrono::steady_clock::time_point searchStart_;
   SoapVersion soap_ = SoapVersion::k11;  // the envelope of the call being answered
   long long afterId_ = 0;
   long long remaining_ = 0;

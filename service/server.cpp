@@ -110,10 +110,16 @@ void Server::Refuse(tcp::socket& socket) {
   constexpr std::string_view kBusy =
       "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   ::send(socket.native_handle(), kBusy.data(), kBusy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  metrics_.Count(Metrics::Refusal::kConnections);
   log_.Detail("refused a connection: " + std::to_string(options_.limits.maxConnections) +
               " are open");
   boost::system::error_code ignored;
   socket.close(ignored);
+}
+
+std::size_t Server::OpenConnections() {
+  std::lock_guard lock(mutex_);
+  return connections_.size();
 }
 
 void Server::Forget(std::list<std::weak_ptr<Connection>>::iterator where) {

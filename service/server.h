@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "log.h"
+#include "metrics.h"
 #include "options.h"
 #include "search_pool.h"
 
@@ -54,6 +55,8 @@ class Server {
   const ServiceOptions& options() const { return options_; }
   SearchPool& pool() { return pool_; }
   Log& log() { return log_; }
+  Metrics& metrics() { return metrics_; }
+  std::size_t OpenConnections();
   bool stopping() const { return stopping_.load(); }
   // Calls `done` (on a searching thread, or at once) with the catalogue's state: asked of the
   // catalogue at most once a second, however many ask, so that checks cost it next to nothing.
@@ -69,6 +72,7 @@ class Server {
   const ServiceOptions& options_;
   SearchPool& pool_;
   Log& log_;
+  Metrics metrics_;
   std::atomic<bool> stopping_{false};
 
   // Every open connection, so that a stop can reach them; guarded by the mutex.

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include <sodium.h>
+
 #include "core/search/protocol.h"
 #include "core/text/local_text.h"
 #include "server.h"
@@ -263,6 +265,10 @@ void Connection::Dispatch() {
       Reply(status, SoapContentType(soap_), FaultResponse(*call.fault, soap_));
       return;
     }
+    if (server_.accounts()) {
+      Authenticate(std::move(call));
+      return;
+    }
     Search(std::move(*call.keyword));
   } else if (path == kHealthPath || path == kMetricsPath) {
     if (verb != http::verb::get && verb != http::verb::head) {
@@ -312,6 +318,44 @@ void Connection::SearchEnded(bool answered) {
   } else {
     server_.metrics().Count(Metrics::Outcome::kAborted);
   }
+}
+
+void Connection::Authenticate(SearchCall call) {
+  Accounts& accounts = *server_.accounts();
+  if (accounts.Remembered(call.user, call.password)) {
+    Search(std::move(*call.keyword));
+    return;
+  }
+  // The full check takes tens of milliseconds: on a searching thread, in turn with searches,
+  // so that a flood of wrong passwords waits like any other searches.
+  const bool posted = server_.pool().Post(
+      [self = shared_from_this(), &accounts, call = std::move(call)](Catalogue*) mutable {
+        const bool match = !self->closed_.load() && accounts.Verify(call.user, call.password);
+        sodium_memzero(call.password.data(), call.password.size());
+        asio::post(self->socket_.get_executor(),
+                   [self, match, keyword = std::move(*call.keyword)]() mutable {
+                     self->OnAuthenticated(match, std::move(keyword));
+                   });
+      });
+  if (!posted) {
+    keepAlive_ = false;
+    const SoapFault fault{false, "the service is stopping"};
+    Reply(FaultStatus(fault, soap_), SoapContentType(soap_), FaultResponse(fault, soap_));
+  }
+}
+
+void Connection::OnAuthenticated(bool match, std::string keyword) {
+  if (phase_ != Phase::kWorking) return;
+  if (match) {
+    Search(std::move(keyword));
+    return;
+  }
+  server_.metrics().Count(Metrics::Outcome::kDenied);
+  // Neither the name nor the password: a password typed into the name field must not reach
+  // the log either.
+  server_.log().Detail(client_ + ": authentication failed");
+  const SoapFault fault{true, "authentication failed"};
+  Reply(FaultStatus(fault, soap_), SoapContentType(soap_), FaultResponse(fault, soap_));
 }
 
 void Connection::Search(std::string keyword) {

@@ -51,6 +51,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void OnMetrics(const Health& health);
   // A search call ends: counted once, with its outcome.
   void SearchEnded(bool answered);
+  // With accounts on, the password is checked before the search runs.
+  void Authenticate(SearchCall call);
+  void OnAuthenticated(bool match, std::string keyword);
   void Search(std::string keyword);
   void RequestPage();
   void OnPage(SearchPage page);

@@ -18,10 +18,11 @@ using tcp = asio::ip::tcp;
 // A health check's answer is given again for this long.
 constexpr auto kHealthKept = std::chrono::seconds(1);
 
-Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log)
+Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log, Accounts* accounts)
     : options_(options),
       pool_(pool),
       log_(log),
+      accounts_(accounts),
       strand_(asio::make_strand(context_)),
       work_(asio::make_work_guard(context_)),
       acceptor_(strand_),

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts.h"
 #include "log.h"
 #include "metrics.h"
 #include "options.h"
@@ -35,7 +36,8 @@ struct Health {
 
 class Server {
  public:
-  Server(const ServiceOptions& options, SearchPool& pool, Log& log);
+  // `accounts` null: uName and uPass are not checked.
+  Server(const ServiceOptions& options, SearchPool& pool, Log& log, Accounts* accounts = nullptr);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -56,6 +58,7 @@ class Server {
   SearchPool& pool() { return pool_; }
   Log& log() { return log_; }
   Metrics& metrics() { return metrics_; }
+  Accounts* accounts() { return accounts_; }
   std::size_t OpenConnections();
   bool stopping() const { return stopping_.load(); }
   // Calls `done` (on a searching thread, or at once) with the catalogue's state: asked of the
@@ -72,6 +75,7 @@ class Server {
   const ServiceOptions& options_;
   SearchPool& pool_;
   Log& log_;
+  Accounts* accounts_;
   Metrics metrics_;
   std::atomic<bool> stopping_{false};
 

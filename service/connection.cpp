@@ -11,6 +11,7 @@
 
 #include "core/search/protocol.h"
 #include "core/text/local_text.h"
+#include "proxy_protocol.h"
 #include "server.h"
 #include "soap.h"
 
@@ -121,8 +122,18 @@ void Connection::Start() {
   socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
   socket_.non_blocking(true, ignored);
   const auto peer = socket_.remote_endpoint(ignored);
-  client_ = ignored ? std::string("-") : peer.address().to_string();
+  if (ignored) {
+    client_ = "-";
+  } else {
+    SetClient(peer.address());
+  }
+  awaitingProxy_ = server_.options().proxyProtocol;
   BeginRequest(true);
+}
+
+void Connection::SetClient(const asio::ip::address& address) {
+  client_ = address.to_string();
+  clientKey_ = KeyOf(address);
 }
 
 void Connection::Shutdown() {
@@ -204,6 +215,26 @@ void Connection::Feed(std::string_view bytes) {
     pending_.append(bytes);
     input = pending_;
   }
+  if (awaitingProxy_) {
+    const ProxyHeader header = ReadProxyHeader(input);
+    if (header.state == ProxyHeader::kBad) {
+      Reject(400, header.why);
+      return;
+    }
+    if (header.state == ProxyHeader::kNeedMore) {
+      pending_ = std::string(input);
+      WaitReadable();
+      return;
+    }
+    awaitingProxy_ = false;
+    if (header.source) SetClient(*header.source);
+    input.remove_prefix(header.used);
+    if (input.empty()) {
+      pending_.clear();
+      WaitReadable();
+      return;
+    }
+  }
   int status = 0;
   std::string cause;
   const std::size_t used = reader_->Feed(input, status, cause);
@@ -255,6 +286,8 @@ void Connection::Dispatch() {
       Reply(405, kXml, Fault("the search call is a POST"), "Allow: POST\r\n");
       return;
     }
+    // Before the call is read or a password checked: a client over its rate costs little.
+    if (!WithinRate()) return;
     SearchCall call = ParseSearchCall(request.body());
     soap_ = call.version;
     if (IsSoap12MediaType(request.contentType())) soap_ = SoapVersion::k12;
@@ -318,6 +351,22 @@ void Connection::SearchEnded(bool answered) {
   } else {
     server_.metrics().Count(Metrics::Outcome::kAborted);
   }
+}
+
+bool Connection::WithinRate() {
+  RateLimiter* limiter = server_.rateLimiter();
+  if (!limiter) return true;
+  const int wait = limiter->Take(clientKey_, std::chrono::steady_clock::now());
+  if (wait == 0) return true;
+  server_.metrics().Count(Metrics::Outcome::kLimited);
+  server_.log().Detail(client_ + ": 429 for more than " + std::to_string(server_.options().rate) +
+                       " searches a second");
+  soap_ = IsSoap12MediaType(reader_->contentType()) ? SoapVersion::k12 : SoapVersion::k11;
+  const SoapFault fault{
+      true, "too many searches: at most " + std::to_string(server_.options().rate) + " a second"};
+  Reply(429, SoapContentType(soap_), FaultResponse(fault, soap_),
+        "Retry-After: " + std::to_string(wait) + "\r\n");
+  return false;
 }
 
 void Connection::Authenticate(SearchCall call) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "rate_limit.h"
 #include "request_reader.h"
 #include "soap.h"
 
@@ -55,6 +56,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Authenticate(SearchCall call);
   void OnAuthenticated(bool match, std::string keyword);
   void Search(std::string keyword);
+  void SetClient(const boost::asio::ip::address& address);
+  // With --rate: false, and the search answered 429, when the client is over its rate.
+  bool WithinRate();
   void RequestPage();
   void OnPage(SearchPage page);
   void Reply(int status, std::string_view contentType, std::string body,
@@ -82,7 +86,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool timerSet_ = false;
   Server& server_;
   std::list<std::weak_ptr<Connection>>::iterator registered_;
-  std::string client_;
+  std::string client_;          // the client's address, for the logs
+  ClientKey clientKey_{};       // and for its rate
+  bool awaitingProxy_ = false;  // the PROXY header has yet to be read
 
   Phase phase_ = Phase::kHead;
   // Set with phase_ kClosed, read by the searching threads: a page not yet begun is not read.

@@ -27,7 +27,9 @@ Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log, Accoun
       work_(asio::make_work_guard(context_)),
       acceptor_(strand_),
       retry_(strand_),
-      stopDeadline_(strand_) {}
+      stopDeadline_(strand_) {
+  if (options.rate > 0) rateLimiter_.emplace(options.rate);
+}
 
 Server::~Server() {
   std::lock_guard lock(mutex_);

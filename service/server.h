@@ -22,6 +22,7 @@
 #include "log.h"
 #include "metrics.h"
 #include "options.h"
+#include "rate_limit.h"
 #include "search_pool.h"
 
 namespace xyx::service {
@@ -59,6 +60,8 @@ class Server {
   Log& log() { return log_; }
   Metrics& metrics() { return metrics_; }
   Accounts* accounts() { return accounts_; }
+  // Null without --rate.
+  RateLimiter* rateLimiter() { return rateLimiter_ ? &*rateLimiter_ : nullptr; }
   std::size_t OpenConnections();
   bool stopping() const { return stopping_.load(); }
   // Calls `done` (on a searching thread, or at once) with the catalogue's state: asked of the
@@ -76,6 +79,7 @@ class Server {
   SearchPool& pool_;
   Log& log_;
   Accounts* accounts_;
+  std::optional<RateLimiter> rateLimiter_;
   Metrics metrics_;
   std::atomic<bool> stopping_{false};
 

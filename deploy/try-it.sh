@@ -47,9 +47,9 @@ uri() {  # uri HOST_PORTS: the catalogue through the socket directory, first ser
   echo "postgresql://xyx@/xyx?host=$hosts&port=$ports&target_session_attrs=any"
 }
 
-wait_http() {  # wait_http URL: until it answers 200, at most 30 s
+wait_http() {  # wait_http URL [CURL_OPTIONS...]: until it answers 200, at most 30 s
   for _ in $(seq 300); do
-    [ "$(curl -s -o /dev/null -w '%{http_code}' "$1" || true)" = 200 ] && return 0
+    [ "$(curl -s -o /dev/null -w '%{http_code}' "${@:2}" "$1" || true)" = 200 ] && return 0
     sleep 0.1
   done
   echo "try-it: no answer from $1" >&2
@@ -101,10 +101,11 @@ CONF
     local order="$pg_port,$replica_port"
     [ "$i" = 2 ] && order="$replica_port,$pg_port"
     # Not through a function: $! must be the service itself.
-    "${run_as[@]}" "$service" --db "$(uri "$order")" --port $((port + i)) \
-      > "$dir/instance$i.log" 2>&1 &
+    # haproxy names each client in a PROXY protocol line (send-proxy in haproxy.cfg).
+    "${run_as[@]}" "$service" --db "$(uri "$order")" --port $((port + i)) --proxy-protocol \
+      --access-log > "$dir/instance$i.log" 2>&1 &
     echo $! > "$dir/instance$i.pid"
-    wait_http "http://127.0.0.1:$((port + i))/healthz"
+    wait_http "http://127.0.0.1:$((port + i))/healthz" --haproxy-protocol
     echo "try-it: instance $i on port $((port + i)), reading $(uri "$order")"
   done
 
@@ -150,9 +151,11 @@ status() {
   done
   as_owner psql -X -q -At -h "$dir" -p "$pg_port" -U postgres -d postgres \
     -c "SELECT 'try-it: replication: ' || application_name || ' ' || state FROM pg_stat_replication"
-  for p in $((port + 1)) $((port + 2)) "$port"; do
-    echo "try-it: 127.0.0.1:$p/healthz: $(curl -s "http://127.0.0.1:$p/healthz" | tr -d '\n' || true)"
+  # The instances take a PROXY protocol line first, as haproxy sends it.
+  for p in $((port + 1)) $((port + 2)); do
+    echo "try-it: 127.0.0.1:$p/healthz: $(curl -s --haproxy-protocol "http://127.0.0.1:$p/healthz" | tr -d '\n' || true)"
   done
+  echo "try-it: 127.0.0.1:$port/healthz: $(curl -s "http://127.0.0.1:$port/healthz" | tr -d '\n' || true)"
 }
 
 case "${1:-}" in

@@ -10,7 +10,7 @@ packages=(
   qt6-translations-l10n
   libgl-dev fonts-noto-cjk locales
   libcurl4-openssl-dev libpcre2-dev libicu-dev libcpp-httplib-dev libssl-dev libboost-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libsodium-dev
   postgresql-15 libpq-dev haproxy
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick wrk hyperfine curl python3

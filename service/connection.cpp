@@ -7,8 +7,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include <sodium.h>
+
 #include "core/search/protocol.h"
 #include "core/text/local_text.h"
+#include "proxy_protocol.h"
 #include "server.h"
 #include "soap.h"
 
@@ -35,6 +38,8 @@ constexpr auto kQuietBeforeUrgent = std::chrono::seconds(1);
 constexpr std::string_view kXml = "text/xml; charset=utf-8";
 constexpr std::string_view kText = "text/plain; charset=utf-8";
 constexpr std::string_view kHealthPath = "/healthz";
+constexpr std::string_view kMetricsPath = "/metrics";
+constexpr std::string_view kMetricsType = "text/plain; version=0.0.4; charset=utf-8";
 
 struct SearchPage {
   std::string text;
@@ -59,6 +64,8 @@ std::string_view Reason(int status) {
       return "Request Timeout";
     case 413:
       return "Content Too Large";
+    case 429:
+      return "Too Many Requests";
     case 431:
       return "Request Header Fields Too Large";
     case 500:
@@ -115,8 +122,18 @@ void Connection::Start() {
   socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
   socket_.non_blocking(true, ignored);
   const auto peer = socket_.remote_endpoint(ignored);
-  client_ = ignored ? std::string("-") : peer.address().to_string();
+  if (ignored) {
+    client_ = "-";
+  } else {
+    SetClient(peer.address());
+  }
+  awaitingProxy_ = server_.options().proxyProtocol;
   BeginRequest(true);
+}
+
+void Connection::SetClient(const asio::ip::address& address) {
+  client_ = address.to_string();
+  clientKey_ = KeyOf(address);
 }
 
 void Connection::Shutdown() {
@@ -137,6 +154,7 @@ void Connection::BeginRequest(bool first) {
   bodyBytes_ = 0;
   chunked_ = false;
   streaming_ = false;
+  searching_ = false;
   soap_ = SoapVersion::k11;
   if (!first && !received_ && (server_.stopping() || closeAfterReply_)) {
     Close();
@@ -197,6 +215,26 @@ void Connection::Feed(std::string_view bytes) {
     pending_.append(bytes);
     input = pending_;
   }
+  if (awaitingProxy_) {
+    const ProxyHeader header = ReadProxyHeader(input);
+    if (header.state == ProxyHeader::kBad) {
+      Reject(400, header.why);
+      return;
+    }
+    if (header.state == ProxyHeader::kNeedMore) {
+      pending_ = std::string(input);
+      WaitReadable();
+      return;
+    }
+    awaitingProxy_ = false;
+    if (header.source) SetClient(*header.source);
+    input.remove_prefix(header.used);
+    if (input.empty()) {
+      pending_.clear();
+      WaitReadable();
+      return;
+    }
+  }
   int status = 0;
   std::string cause;
   const std::size_t used = reader_->Feed(input, status, cause);
@@ -248,28 +286,42 @@ void Connection::Dispatch() {
       Reply(405, kXml, Fault("the search call is a POST"), "Allow: POST\r\n");
       return;
     }
+    // Before the call is read or a password checked: a client over its rate costs little.
+    if (!WithinRate()) return;
     SearchCall call = ParseSearchCall(request.body());
     soap_ = call.version;
     if (IsSoap12MediaType(request.contentType())) soap_ = SoapVersion::k12;
     if (call.fault) {
+      server_.metrics().Count(Metrics::Outcome::kFault);
       const int status = FaultStatus(*call.fault, soap_);
       server_.log().Detail(client_ + ": " + std::to_string(status) + " for " + call.fault->reason);
       Reply(status, SoapContentType(soap_), FaultResponse(*call.fault, soap_));
       return;
     }
+    if (server_.accounts()) {
+      Authenticate(std::move(call));
+      return;
+    }
     Search(std::move(*call.keyword));
-  } else if (path == kHealthPath) {
+  } else if (path == kHealthPath || path == kMetricsPath) {
     if (verb != http::verb::get && verb != http::verb::head) {
       server_.log().Detail(client_ + ": 405 for " + LogSafe(request.RequestLine()));
       Reply(405, kText, "GET or HEAD\n", "Allow: GET, HEAD\r\n");
       return;
     }
-    if (server_.stopping()) {
+    if (server_.stopping() && path == kHealthPath) {
       Reply(503, kText, "the service is stopping\n");
       return;
     }
-    server_.CheckHealth([self = shared_from_this()](const Health& health) {
-      asio::post(self->socket_.get_executor(), [self, health] { self->OnHealth(health); });
+    const bool metrics = path == kMetricsPath;
+    server_.CheckHealth([self = shared_from_this(), metrics](const Health& health) {
+      asio::post(self->socket_.get_executor(), [self, health, metrics] {
+        if (metrics) {
+          self->OnMetrics(health);
+        } else {
+          self->OnHealth(health);
+        }
+      });
     });
   } else {
     server_.log().Detail(client_ + ": 404 for " + LogSafe(request.RequestLine()));
@@ -286,7 +338,78 @@ void Connection::OnHealth(const Health& health) {
   }
 }
 
+void Connection::OnMetrics(const Health& health) {
+  if (phase_ != Phase::kWorking) return;
+  Reply(200, kMetricsType, server_.metrics().Render(server_.OpenConnections(), health.entries));
+}
+
+void Connection::SearchEnded(bool answered) {
+  if (!searching_) return;
+  searching_ = false;
+  if (answered) {
+    server_.metrics().Answered(std::chrono::steady_clock::now() - searchStart_);
+  } else {
+    server_.metrics().Count(Metrics::Outcome::kAborted);
+  }
+}
+
+bool Connection::WithinRate() {
+  RateLimiter* limiter = server_.rateLimiter();
+  if (!limiter) return true;
+  const int wait = limiter->Take(clientKey_, std::chrono::steady_clock::now());
+  if (wait == 0) return true;
+  server_.metrics().Count(Metrics::Outcome::kLimited);
+  server_.log().Detail(client_ + ": 429 for more than " + std::to_string(server_.options().rate) +
+                       " searches a second");
+  soap_ = IsSoap12MediaType(reader_->contentType()) ? SoapVersion::k12 : SoapVersion::k11;
+  const SoapFault fault{
+      true, "too many searches: at most " + std::to_string(server_.options().rate) + " a second"};
+  Reply(429, SoapContentType(soap_), FaultResponse(fault, soap_),
+        "Retry-After: " + std::to_string(wait) + "\r\n");
+  return false;
+}
+
+void Connection::Authenticate(SearchCall call) {
+  Accounts& accounts = *server_.accounts();
+  if (accounts.Remembered(call.user, call.password)) {
+    Search(std::move(*call.keyword));
+    return;
+  }
+  // The full check takes tens of milliseconds: on a searching thread, in turn with searches,
+  // so that a flood of wrong passwords waits like any other searches.
+  const bool posted = server_.pool().Post(
+      [self = shared_from_this(), &accounts, call = std::move(call)](Catalogue*) mutable {
+        const bool match = !self->closed_.load() && accounts.Verify(call.user, call.password);
+        sodium_memzero(call.password.data(), call.password.size());
+        asio::post(self->socket_.get_executor(),
+                   [self, match, keyword = std::move(*call.keyword)]() mutable {
+                     self->OnAuthenticated(match, std::move(keyword));
+                   });
+      });
+  if (!posted) {
+    keepAlive_ = false;
+    const SoapFault fault{false, "the service is stopping"};
+    Reply(FaultStatus(fault, soap_), SoapContentType(soap_), FaultResponse(fault, soap_));
+  }
+}
+
+void Connection::OnAuthenticated(bool match, std::string keyword) {
+  if (phase_ != Phase::kWorking) return;
+  if (match) {
+    Search(std::move(keyword));
+    return;
+  }
+  server_.metrics().Count(Metrics::Outcome::kDenied);
+  // Neither the name nor the password: a password typed into the name field must not reach
+  // the log either.
+  server_.log().Detail(client_ + ": authentication failed");
+  const SoapFault fault{true, "authentication failed"};
+  Reply(FaultStatus(fault, soap_), SoapContentType(soap_), FaultResponse(fault, soap_));
+}
+
 void Connection::Search(std::string keyword) {
+  searching_ = true;
+  searchStart_ = std::chrono::steady_clock::now();
   keyword_ = std::move(keyword);
   afterId_ = 0;
   remaining_ = server_.options().limit;
@@ -325,6 +448,8 @@ void Connection::OnPage(SearchPage result) {
   lastSearch_ = std::chrono::steady_clock::now();
   if (result.noCatalogue || result.page.state == Page::kFailed) {
     if (!result.noCatalogue) server_.log().Failure("a search failed: " + result.error);
+    searching_ = false;
+    server_.metrics().Count(Metrics::Outcome::kFailed);
     if (streaming_) {
       // Part of the reply is out: cutting the connection is the only way left to say that
       // the rest will not come.
@@ -336,6 +461,7 @@ void Connection::OnPage(SearchPage result) {
     }
     return;
   }
+  server_.metrics().Rows(result.page.rows);
   remaining_ -= result.page.rows;
   afterId_ = result.page.lastId;
   const bool done = result.page.state == Page::kDone;
@@ -420,6 +546,11 @@ void Connection::Reply(int status, std::string_view contentType, std::string bod
 
 void Connection::Reject(int status, const std::string& cause) {
   server_.log().Detail(client_ + ": " + std::to_string(status) + " for " + cause);
+  if (status != 408) {
+    server_.metrics().Count(status == 431   ? Metrics::Refusal::kHeader
+                            : status == 413 ? Metrics::Refusal::kBody
+                                            : Metrics::Refusal::kBadRequest);
+  }
   if (reader_) requestLine_ = reader_->RequestLine();
   keepAlive_ = false;
   boost::system::error_code ignored;
@@ -455,6 +586,7 @@ void Connection::Write(bool last) {
 }
 
 void Connection::FinishRequest() {
+  SearchEnded(true);
   server_.log().Access(client_, requestLine_, status_, bodyBytes_);
   if (!keepAlive_) {
     LingerClose();
@@ -501,6 +633,7 @@ void Connection::Close() {
   if (phase_ == Phase::kClosed) return;
   phase_ = Phase::kClosed;
   closed_ = true;
+  SearchEnded(false);
   // The wait holds this connection: end it now.
   ++timerGeneration_;
   timer_.cancel();
@@ -538,16 +671,22 @@ void Connection::OnTimeout() {
   const Limits& limits = server_.options().limits;
   switch (phase_) {
     case Phase::kIdle:
+      server_.metrics().Count(Metrics::Timeout::kIdle);
+      Close();
+      break;
     case Phase::kDraining:
       Close();
       break;
     case Phase::kHead:
+      server_.metrics().Count(Metrics::Timeout::kHead);
       Reject(408, "the request head did not arrive within " + Seconds(limits.headTimeout));
       break;
     case Phase::kBody:
+      server_.metrics().Count(Metrics::Timeout::kBody);
       Reject(408, "the request body did not arrive within " + Seconds(limits.idleTimeout));
       break;
     case Phase::kWriting:
+      server_.metrics().Count(Metrics::Timeout::kWrite);
       server_.log().Detail(client_ + ": the client stopped reading the reply");
       Close();
       break;

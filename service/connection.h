@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "rate_limit.h"
 #include "request_reader.h"
 #include "soap.h"
 
@@ -48,7 +49,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Feed(std::string_view bytes);
   void Dispatch();
   void OnHealth(const Health& health);
+  void OnMetrics(const Health& health);
+  // A search call ends: counted once, with its outcome.
+  void SearchEnded(bool answered);
+  // With accounts on, the password is checked before the search runs.
+  void Authenticate(SearchCall call);
+  void OnAuthenticated(bool match, std::string keyword);
   void Search(std::string keyword);
+  void SetClient(const boost::asio::ip::address& address);
+  // With --rate: false, and the search answered 429, when the client is over its rate.
+  bool WithinRate();
   void RequestPage();
   void OnPage(SearchPage page);
   void Reply(int status, std::string_view contentType, std::string body,
@@ -76,7 +86,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool timerSet_ = false;
   Server& server_;
   std::list<std::weak_ptr<Connection>>::iterator registered_;
-  std::string client_;
+  std::string client_;          // the client's address, for the logs
+  ClientKey clientKey_{};       // and for its rate
+  bool awaitingProxy_ = false;  // the PROXY header has yet to be read
 
   Phase phase_ = Phase::kHead;
   // Set with phase_ kClosed, read by the searching threads: a page not yet begun is not read.
@@ -97,6 +109,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool chunked_ = false;    // the search reply goes out in pieces
   bool streaming_ = false;  // more pieces of the search reply follow
   std::string keyword_;
+  bool searching_ = false;  // a search call is being answered: its outcome not yet counted
+  std::chrono::steady_clock::time_point searchStart_;
   SoapVersion soap_ = SoapVersion::k11;  // the envelope of the call being answered
   long long afterId_ = 0;
   long long remaining_ = 0;

@@ -3,6 +3,8 @@
 // private temporary directory and removes it at exit.
 
 #include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -12,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "accounts.h"
 #include "catalogue.h"
 #include "conninfo.h"
 #include "core/platform/environment.h"
@@ -67,7 +70,53 @@ std::string DemoCatalogue() {
   return installed.lexically_normal();
 }
 
-int Serve(const ServiceOptions& options, const std::string& db, StopSignals& signals) {
+// --hash-password: the password is the first line of stdin (read without echo from a
+// terminal); the hash goes to stdout, for a line "name:hash" of the users file.
+int PrintPasswordHash() {
+  constexpr std::size_t kMaxPassword = 64 * 1024;
+  const bool terminal = isatty(STDIN_FILENO) == 1;
+  termios saved{};
+  if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::cerr << "password: " << std::flush;
+  }
+  std::string password;
+  char c;
+  bool tooLong = false;
+  while (std::cin.get(c) && c != '\n') {
+    if (password.size() == kMaxPassword) {
+      tooLong = true;
+      break;
+    }
+    password += c;
+  }
+  if (terminal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::cerr << "\n";
+  }
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  std::string error;
+  std::optional<std::string> hash;
+  if (tooLong) {
+    error = "the password is longer than 65536 bytes";
+  } else if (password.empty()) {
+    error = "no password on standard input";
+  } else {
+    hash = HashPassword(password, error);
+  }
+  std::fill(password.begin(), password.end(), '\0');
+  if (!hash) {
+    std::cerr << "xiyingxia-service: " << error << "\n";
+    return 1;
+  }
+  std::cout << *hash << "\n";
+  return 0;
+}
+
+int Serve(const ServiceOptions& options, const std::string& db, Accounts* accounts,
+          StopSignals& signals) {
   {
     std::string error;
     auto catalogue = Catalogue::Open(db, error);
@@ -80,7 +129,7 @@ int Serve(const ServiceOptions& options, const std::string& db, StopSignals& sig
   Log log(options.accessLog, options.verbose);
   SearchPool pool(
       db, options.searchThreads ? options.searchThreads : std::max<std::size_t>(2, cores), log);
-  Server server(options, pool, log);
+  Server server(options, pool, log, accounts);
   std::string error;
   const int port = server.Listen(options.host, options.port, error);
   if (port < 0) {
@@ -116,7 +165,17 @@ int main(int argc, char** argv) {
     case OptionsResult::kRun:
       break;
   }
+  if (options.hashPassword) return PrintPasswordHash();
   FitOpenFileLimit(options.limits);
+  // Before any import: a users file that cannot be used stops the start at once.
+  std::unique_ptr<Accounts> accounts;
+  if (!options.users.empty() && !options.buildOnly) {
+    accounts = Accounts::Load(options.users, error);
+    if (!accounts) {
+      std::cerr << "xiyingxia-service: " << error << "\n";
+      return 1;
+    }
+  }
 
   std::unique_ptr<PrivateDirectory> privateDirectory;
   std::string db = options.db;
@@ -145,5 +204,5 @@ int main(int argc, char** argv) {
     std::cerr << "\n";
   }
   if (options.buildOnly) return 0;
-  return Serve(options, db, signals);
+  return Serve(options, db, accounts.get(), signals);
 }

@@ -15,12 +15,17 @@ constexpr std::string_view kUsage =
     "                         [--head-timeout SECONDS] [--idle-timeout SECONDS]\n"
     "                         [--max-header-bytes N] [--max-header-fields N]\n"
     "                         [--max-body-bytes N] [--max-connections N]\n"
-    "                         [--search-threads N]\n"
+    "                         [--search-threads N] [--users FILE] [--rate N]\n"
+    "                         [--proxy-protocol]\n"
+    "       xiyingxia-service --hash-password < password\n"
     "       xiyingxia-service --help | --version\n"
     "Without --db the catalogue is built from the demo catalogue (or from --import) in a\n"
     "private temporary directory that is removed at exit. --build-only needs --db.\n"
     "--db takes an SQLite file or a PostgreSQL URI (postgresql://...), which several\n"
-    "instances may share; --import loads either.\n";
+    "instances may share; --import loads either.\n"
+    "--users FILE turns accounts on: one name:hash a line, each hash printed by\n"
+    "--hash-password. --rate N allows each client address N searches a second (bursts of\n"
+    "N); --proxy-protocol takes the address from the PROXY header a load balancer sends.\n";
 
 bool ReadWhole(std::string_view text, long long min, long long max, long long& out) {
   long long value = 0;
@@ -45,10 +50,13 @@ OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& op
     const std::string_view opt = argv[i];
     if (opt == "--help" || opt == "-h") return OptionsResult::kHelp;
     if (opt == "--version") return OptionsResult::kVersion;
-    if (opt == "--build-only" || opt == "--access-log" || opt == "--verbose") {
-      (opt == "--build-only"   ? options.buildOnly
-       : opt == "--access-log" ? options.accessLog
-                               : options.verbose) = true;
+    if (opt == "--build-only" || opt == "--access-log" || opt == "--verbose" ||
+        opt == "--hash-password" || opt == "--proxy-protocol") {
+      (opt == "--build-only"      ? options.buildOnly
+       : opt == "--access-log"    ? options.accessLog
+       : opt == "--verbose"       ? options.verbose
+       : opt == "--hash-password" ? options.hashPassword
+                                  : options.proxyProtocol) = true;
       continue;
     }
     if (i + 1 >= argc) {
@@ -86,6 +94,11 @@ OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& op
     } else if (opt == "--max-body-bytes") {
       ok = ReadWhole(value, 1, kNoMax, n);
       options.limits.maxBodyBytes = static_cast<std::size_t>(n);
+    } else if (opt == "--users") {
+      options.users = value;
+      ok = !value.empty();
+    } else if (opt == "--rate") {
+      ok = ReadWhole(value, 1, 1'000'000, options.rate);
     } else if (opt == "--search-threads") {
       ok = ReadWhole(value, 1, 256, n);
       options.searchThreads = static_cast<std::size_t>(n);

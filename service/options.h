@@ -29,6 +29,10 @@ struct ServiceOptions {
   bool buildOnly = false;         // import into --db and exit
   bool accessLog = false;
   bool verbose = false;
+  bool hashPassword = false;   // read a password on stdin, print its hash and exit
+  std::string users;           // the users file: accounts on
+  long long rate = 0;          // searches a second per client address (burst as many); 0: off
+  bool proxyProtocol = false;  // each connection starts with a PROXY protocol header
   Limits limits;
 };
 

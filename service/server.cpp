@@ -18,15 +18,18 @@ using tcp = asio::ip::tcp;
 // A health check's answer is given again for this long.
 constexpr auto kHealthKept = std::chrono::seconds(1);
 
-Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log)
+Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log, Accounts* accounts)
     : options_(options),
       pool_(pool),
       log_(log),
+      accounts_(accounts),
       strand_(asio::make_strand(context_)),
       work_(asio::make_work_guard(context_)),
       acceptor_(strand_),
       retry_(strand_),
-      stopDeadline_(strand_) {}
+      stopDeadline_(strand_) {
+  if (options.rate > 0) rateLimiter_.emplace(options.rate);
+}
 
 Server::~Server() {
   std::lock_guard lock(mutex_);
@@ -110,10 +113,16 @@ void Server::Refuse(tcp::socket& socket) {
   constexpr std::string_view kBusy =
       "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   ::send(socket.native_handle(), kBusy.data(), kBusy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  metrics_.Count(Metrics::Refusal::kConnections);
   log_.Detail("refused a connection: " + std::to_string(options_.limits.maxConnections) +
               " are open");
   boost::system::error_code ignored;
   socket.close(ignored);
+}
+
+std::size_t Server::OpenConnections() {
+  std::lock_guard lock(mutex_);
+  return connections_.size();
 }
 
 void Server::Forget(std::list<std::weak_ptr<Connection>>::iterator where) {

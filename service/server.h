@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "accounts.h"
 #include "log.h"
+#include "metrics.h"
 #include "options.h"
+#include "rate_limit.h"
 #include "search_pool.h"
 
 namespace xyx::service {
@@ -34,7 +37,8 @@ struct Health {
 
 class Server {
  public:
-  Server(const ServiceOptions& options, SearchPool& pool, Log& log);
+  // `accounts` null: uName and uPass are not checked.
+  Server(const ServiceOptions& options, SearchPool& pool, Log& log, Accounts* accounts = nullptr);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
@@ -54,6 +58,11 @@ class Server {
   const ServiceOptions& options() const { return options_; }
   SearchPool& pool() { return pool_; }
   Log& log() { return log_; }
+  Metrics& metrics() { return metrics_; }
+  Accounts* accounts() { return accounts_; }
+  // Null without --rate.
+  RateLimiter* rateLimiter() { return rateLimiter_ ? &*rateLimiter_ : nullptr; }
+  std::size_t OpenConnections();
   bool stopping() const { return stopping_.load(); }
   // Calls `done` (on a searching thread, or at once) with the catalogue's state: asked of the
   // catalogue at most once a second, however many ask, so that checks cost it next to nothing.
@@ -69,6 +78,9 @@ class Server {
   const ServiceOptions& options_;
   SearchPool& pool_;
   Log& log_;
+  Accounts* accounts_;
+  std::optional<RateLimiter> rateLimiter_;
+  Metrics metrics_;
   std::atomic<bool> stopping_{false};
 
   // Every open connection, so that a stop can reach them; guarded by the mutex.

@@ -113,7 +113,8 @@ std::string_view LocalName(std::string_view qname) {
 }
 
 // A small, strict reader of the call's XML: balanced tags, quoted attributes, valid
-// references. It keeps the text of the first SKeyWord inside Envelope/Body/search.
+// references. It keeps the text of the first SKeyWord, uName and uPass inside
+// Envelope/Body/search.
 class CallReader {
  public:
   explicit CallReader(std::string_view xml) : xml_(xml) {}
@@ -134,6 +135,8 @@ class CallReader {
   bool sawEnvelope = false;
   bool soap12 = false;  // the root element is in SOAP 1.2's envelope namespace
   std::optional<std::string> keyword;
+  std::optional<std::string> user;
+  std::optional<std::string> password;
 
  private:
   bool Text(std::string_view text) {
@@ -145,7 +148,7 @@ class CallReader {
     }
     const auto resolved = ResolveXmlText(text);
     if (!resolved) return false;
-    if (inKeyword_) keywordText_ += *resolved;
+    if (inField_) fieldText_ += *resolved;
     return true;
   }
 
@@ -165,7 +168,7 @@ class CallReader {
     if (xml_.substr(pos_, 9) == "<![CDATA[") {
       const std::size_t end = xml_.find("]]>", pos_ + 9);
       if (end == std::string_view::npos || stack_.empty()) return false;
-      if (inKeyword_) keywordText_.append(xml_.substr(pos_ + 9, end - pos_ - 9));
+      if (inField_) fieldText_.append(xml_.substr(pos_ + 9, end - pos_ - 9));
       pos_ = end + 3;
       return true;
     }
@@ -220,9 +223,10 @@ class CallReader {
     pos_ = i;
     if (closing) {
       if (stack_.empty() || stack_.back() != name) return false;
-      if (inKeyword_ && stack_.size() == keywordDepth_) {
-        inKeyword_ = false;
-        if (!keyword) keyword = keywordText_;
+      if (inField_ && stack_.size() == fieldDepth_) {
+        if (!*inField_) *inField_ = std::move(fieldText_);
+        inField_ = nullptr;
+        fieldText_.clear();
       }
       stack_.pop_back();
       return true;
@@ -232,21 +236,25 @@ class CallReader {
       sawRoot_ = true;
       sawEnvelope = LocalName(name) == "Envelope";
     }
-    const std::size_t depth = stack_.size();
-    const bool keywordPlace = LocalName(name) == "SKeyWord" && depth == 3 &&
-                              LocalName(stack_[0]) == "Envelope" &&
-                              LocalName(stack_[1]) == "Body" && LocalName(stack_[2]) == "search";
+    std::optional<std::string>* field = nullptr;
+    if (stack_.size() == 3 && LocalName(stack_[0]) == "Envelope" &&
+        LocalName(stack_[1]) == "Body" && LocalName(stack_[2]) == "search") {
+      const std::string_view local = LocalName(name);
+      field = local == "SKeyWord" ? &keyword
+              : local == "uName"  ? &user
+              : local == "uPass"  ? &password
+                                  : nullptr;
+    }
     if (selfClosing) {
-      if (keywordPlace && !keyword) keyword = std::string();
+      if (field && !*field) *field = std::string();
       return true;
     }
     stack_.push_back(name);
-    if (keywordPlace && !keyword && !inKeyword_) {
-      inKeyword_ = true;
-      keywordDepth_ = stack_.size();
-      keywordText_.clear();
-    } else if (inKeyword_) {
-      return false;  // the keyword is a plain string
+    if (inField_) return false;  // the parameters are plain strings
+    if (field && !*field) {
+      inField_ = field;
+      fieldDepth_ = stack_.size();
+      fieldText_.clear();
     }
     return true;
   }
@@ -255,9 +263,9 @@ class CallReader {
   std::size_t pos_ = 0;
   std::vector<std::string_view> stack_;
   bool sawRoot_ = false;
-  bool inKeyword_ = false;
-  std::size_t keywordDepth_ = 0;
-  std::string keywordText_;
+  std::optional<std::string>* inField_ = nullptr;  // the parameter being read
+  std::size_t fieldDepth_ = 0;
+  std::string fieldText_;
 };
 
 }  // namespace
@@ -333,6 +341,8 @@ SearchCall ParseSearchCall(std::string_view body) {
     call.fault = SoapFault{true, "the search call has no SKeyWord"};
   } else {
     call.keyword = std::move(reader.keyword);
+    if (reader.user) call.user = std::move(*reader.user);
+    if (reader.password) call.password = std::move(*reader.password);
   }
   return call;
 }
@@ -463,7 +473,9 @@ std::string WsdlDocument(std::string_view address) {
       "    xmlns:soap12=\"http://schemas.xmlsoap.org/wsdl/soap12/\"\n"
       "    xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n"
       "  <documentation>search(SKeyWord, uName, uPass) returns the resources whose name or actor "
-      "holds SKeyWord; uName and uPass are not checked. The result string holds one resource per "
+      "holds SKeyWord. uName and uPass are checked when the service runs with accounts (else "
+      "ignored); a mismatch is the fault \"authentication failed\". The result string holds one "
+      "resource per "
       "line, each line ending in LF: size|hash|actor|extra|name, five fields separated by "
       "\"|\", the size in bytes. A \"|\" inside a field is written in the reply as the character "
       "reference &amp;#124; and a line break as &amp;#10; or &amp;#13;, so a caller splits each "

@@ -36,12 +36,15 @@ int FaultStatus(const SoapFault& fault, SoapVersion version);
 // "text/xml" for SOAP 1.1, "application/soap+xml" for SOAP 1.2, both in UTF-8.
 std::string_view SoapContentType(SoapVersion version);
 
-// The SKeyWord of a search call (UTF-8, references resolved), or the fault to answer. A UTF-8
+// The parameters of a search call (UTF-8, references resolved), or the fault to answer. A UTF-8
 // byte-order mark before the XML declaration is allowed. `version` is SOAP 1.2 when the root
 // element is in the SOAP 1.2 envelope namespace, also when the call is faulty after its root
 // start tag.
 struct SearchCall {
   std::optional<std::string> keyword;
+  // uName and uPass, references resolved; empty when absent or when the call is faulty.
+  std::string user;
+  std::string password;
   std::optional<SoapFault> fault;
   SoapVersion version = SoapVersion::k11;
 };

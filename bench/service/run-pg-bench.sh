@@ -164,7 +164,12 @@ run_wrk "postgresql x1, one-word keywords" 18091 "$data/keywords.txt" 4
 run_wrk "postgresql x1, one-word keywords" 18091 "$data/keywords.txt" 64
 
 echo "--- PostgreSQL, two instances behind haproxy"
-start_service 18092 --db "$uri"
+# haproxy opens each connection with a PROXY protocol header: instances behind it read it.
+kill "$first"
+wait "$first" 2>/dev/null || true
+start_service 18091 --db "$uri" --proxy-protocol
+first="$started"
+start_service 18092 --db "$uri" --proxy-protocol
 second="$started"
 services=("$first" "$second")
 XYX_LISTEN=127.0.0.1:18093 XYX_INSTANCE1=127.0.0.1:18091 XYX_INSTANCE2=127.0.0.1:18092 \

@@ -49,7 +49,12 @@ TEST(Options, ReadsEveryOptionAndKeepsTheDefaultsOtherwise) {
                    "--max-connections",
                    "3",
                    "--search-threads",
-                   "5"},
+                   "5",
+                   "--users",
+                   "users.txt",
+                   "--rate",
+                   "20",
+                   "--proxy-protocol"},
                   options, error),
             OptionsResult::kRun)
       << error;
@@ -64,6 +69,10 @@ TEST(Options, ReadsEveryOptionAndKeepsTheDefaultsOtherwise) {
   EXPECT_EQ(options.limits.maxBodyBytes, 99u);
   EXPECT_EQ(options.limits.maxConnections, 3u);
   EXPECT_EQ(options.searchThreads, 5u);
+  EXPECT_EQ(options.users, "users.txt");
+  EXPECT_EQ(options.rate, 20);
+  EXPECT_TRUE(options.proxyProtocol);
+  EXPECT_FALSE(options.hashPassword);
 }
 
 TEST(Options, UsageErrors) {
@@ -79,6 +88,9 @@ TEST(Options, UsageErrors) {
       {"--idle-timeout", "nan"},
       {"--max-connections", ""},
       {"--search-threads", "0"},
+      {"--rate", "0"},
+      {"--rate", "1.5"},
+      {"--users", ""},
       {"--frobnicate", "1"},
       {"stray"},
   };

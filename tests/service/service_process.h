@@ -44,7 +44,8 @@ class ServiceProcess {
 // A blocking client socket with a time limit on each receive.
 class RawClient {
  public:
-  explicit RawClient(int port);
+  // `from`: the local address to connect from (such as "127.0.0.2"), else the system's choice.
+  explicit RawClient(int port, const char* from = nullptr);
   ~RawClient();
   RawClient(const RawClient&) = delete;
   RawClient& operator=(const RawClient&) = delete;

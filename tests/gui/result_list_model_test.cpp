@@ -20,6 +20,7 @@ class ResultListModelTest : public QObject {
   void outOfRangeIsQuiet();
   void sortIsALayoutChangeThatKeepsRowsWhole();
   void sortLeavesNothingSelected();
+  void rowsOfSeveralSourcesAreMergedByAddress();
 };
 
 namespace {
@@ -199,6 +200,45 @@ void ResultListModelTest::sortLeavesNothingSelected() {
   QVERIFY(!view.selectionModel()->hasSelection());
   QVERIFY(!view.currentIndex().isValid());
   QCOMPARE(Names(model), (QStringList{"c", "b", "a"}));
+}
+
+void ResultListModelTest::rowsOfSeveralSourcesAreMergedByAddress() {
+  ResultListModel model;
+  model.SetSources({QStringLiteral("甲"), QStringLiteral("乙")});
+  // A batch of `source` with records "size|hash|actor|extra|name".
+  const auto batch = [](std::initializer_list<const char*> lines) {
+    ResultListModel::RecordBatch rows(true);
+    for (const char* line : lines) rows.Add(SplitResultLine(line)->View());
+    return rows;
+  };
+  model.AddBatch(batch({"1|A|x|0|shared", "2|B|x|0|only 甲", "0|||||"}), 0);
+  model.AddBatch(batch({"1|A|x|0|shared", "3|C|x|0|only 乙", "0|||||", "5|||||"}), 1);
+  model.CommitRecords();
+  QCOMPARE(model.rowCount(), 5);
+  const auto sources = [&model](int row) { return model.CellText(row, ResultListModel::Sources); };
+  QCOMPARE(sources(0), QStringLiteral("甲, 乙"));
+  QCOMPARE(sources(1), QStringLiteral("甲"));
+  QCOMPARE(sources(2), QStringLiteral("甲, 乙"));  // a row without any text has its own place
+  QCOMPARE(sources(3), QStringLiteral("乙"));
+  QCOMPARE(sources(4), QStringLiteral("乙"));
+  // Sorted, each row keeps its sources.
+  model.sort(ResultListModel::Size, Qt::DescendingOrder);
+  QCOMPARE(model.CellText(0, ResultListModel::Name), QStringLiteral(""));
+  QCOMPARE(model.RowValue(0), 5);
+  QCOMPARE(sources(0), QStringLiteral("乙"));
+
+  // 甲's rows are withdrawn: what only 甲 had goes, the rest loses 甲, and its rows may come
+  // again.
+  model.WithdrawSource(0);
+  QCOMPARE(model.rowCount(), 4);
+  for (int row = 0; row < model.rowCount(); ++row) {
+    QCOMPARE(sources(row), QStringLiteral("乙"));
+    QVERIFY(model.CellText(row, ResultListModel::Name) != QStringLiteral("only 甲"));
+  }
+  model.AddBatch(batch({"2|B|x|0|only 甲", "1|A|x|0|shared"}), 0);
+  model.CommitRecords();
+  QCOMPARE(model.rowCount(), 5);
+  QCOMPARE(sources(4), QStringLiteral("甲"));
 }
 
 }  // namespace xyx

@@ -9,4 +9,9 @@ namespace xyx {
 // Does nothing for small buffers or where there is no such hint.
 void AdviseLargeBuffer(void* data, std::size_t size);
 
+// Gives memory that was freed back to the system where the allocator keeps it for later: after
+// a large passing use (a long reply read on other threads), so that the process does not hold
+// it resident. Does nothing where the allocator offers no such call.
+void ReleaseFreedMemory();
+
 }  // namespace xyx

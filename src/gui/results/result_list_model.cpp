@@ -130,7 +130,7 @@ std::u16string_view ResultListModel::Units(const StoredRow& stored, int column,
       return Slot(stored, kActorSlot, store_);
     case Sources:
       scratch.clear();
-      AppendSourceNames(stored.arrival, scratch);
+      AppendSourceNames(stored.start, scratch);
       return scratch;
     case Size:
       scratch.clear();
@@ -222,7 +222,6 @@ void ResultListModel::AppendRows(const std::vector<ResultRow>& rows) {
   for (const ResultRow& row : rows) {
     StoredRow one;
     if (!StoreTexts(row.texts, row.imageIndex, row.value, one)) break;
-    one.arrival = nextArrival_++;
     stored.push_back(one);
   }
   if (stored.empty()) return;
@@ -290,7 +289,6 @@ bool ResultListModel::StoreRecord(const RecordView& record, std::u16string& stor
 void ResultListModel::AddRecord(const RecordView& record) {
   StoredRow row;
   if (!StoreRecord(record, store_, row)) return;
-  row.arrival = nextArrival_++;
   pending_.push_back(row);
 }
 
@@ -323,30 +321,42 @@ void ResultListModel::SetSources(QStringList names) {
   sourceNames_ = std::move(names);
 }
 
-void ResultListModel::AddSource(std::uint32_t arrival, std::size_t source) {
+std::uint64_t* ResultListModel::SourceBits(std::uint32_t start) {
+  const auto at = std::lower_bound(sourceStarts_.begin(), sourceStarts_.end(), start);
+  if (at == sourceStarts_.end() || *at != start) return nullptr;
+  return &sourceBits_[static_cast<std::size_t>(at - sourceStarts_.begin())];
+}
+
+const std::uint64_t* ResultListModel::SourceBits(std::uint32_t start) const {
+  return const_cast<ResultListModel*>(this)->SourceBits(start);
+}
+
+void ResultListModel::AddSource(std::uint32_t start, std::size_t source) {
   if (source < 64) {
-    sources_[arrival] |= std::uint64_t{1} << source;
+    if (std::uint64_t* bits = SourceBits(start)) *bits |= std::uint64_t{1} << source;
     return;
   }
-  std::vector<std::uint16_t>& more = moreSources_[arrival];
+  std::vector<std::uint16_t>& more = moreSources_[start];
   if (std::find(more.begin(), more.end(), source) == more.end()) {
     more.push_back(static_cast<std::uint16_t>(source));
   }
 }
 
-bool ResultListModel::HasSource(std::uint32_t arrival, std::size_t source) const {
-  if (arrival >= sources_.size()) return false;
-  if (source < 64) return (sources_[arrival] >> source) & 1;
-  const auto more = moreSources_.find(arrival);
+bool ResultListModel::HasSource(std::uint32_t start, std::size_t source) const {
+  if (source < 64) {
+    const std::uint64_t* bits = SourceBits(start);
+    return bits != nullptr && ((*bits >> source) & 1);
+  }
+  const auto more = moreSources_.find(start);
   return more != moreSources_.end() &&
          std::find(more->second.begin(), more->second.end(), source) != more->second.end();
 }
 
-void ResultListModel::AppendSourceNames(std::uint32_t arrival, std::u16string& out) const {
+void ResultListModel::AppendSourceNames(std::uint32_t start, std::u16string& out) const {
   if (!Merging()) return;
   bool first = true;
   for (qsizetype source = 0; source < sourceNames_.size(); ++source) {
-    if (!HasSource(arrival, static_cast<std::size_t>(source))) continue;
+    if (!HasSource(start, static_cast<std::size_t>(source))) continue;
     if (!first) out.append(u", ");
     first = false;
     out.append(UnitsOf(sourceNames_[source]));
@@ -358,26 +368,27 @@ void ResultListModel::WithdrawSource(std::size_t source) {
     Clear();
     return;
   }
-  const auto keep = [&](StoredRow& row) {
-    if (source < 64) {
-      sources_[row.arrival] &= ~(std::uint64_t{1} << source);
-    } else if (auto more = moreSources_.find(row.arrival); more != moreSources_.end()) {
+  const auto keep = [&](const StoredRow& row) {
+    std::uint64_t* bits = SourceBits(row.start);
+    if (bits && source < 64) {
+      *bits &= ~(std::uint64_t{1} << source);
+    } else if (auto more = moreSources_.find(row.start); more != moreSources_.end()) {
       std::erase(more->second, static_cast<std::uint16_t>(source));
       if (more->second.empty()) moreSources_.erase(more);
     }
-    return sources_[row.arrival] != 0 || moreSources_.count(row.arrival) > 0;
+    return (bits && *bits != 0) || moreSources_.count(row.start) > 0;
   };
   beginResetModel();
   std::erase_if(rows_, [&](StoredRow& row) { return !keep(row); });
   std::erase_if(pending_, [&](StoredRow& row) { return !keep(row); });
   // The addresses of the rows that went may come again, from any source.
-  arrivalOf_.clear();
+  startOf_.clear();
   std::u16string address;
   for (const std::vector<StoredRow>* list : {&rows_, &pending_}) {
     for (const StoredRow& row : *list) {
       address.clear();
       AppendAddress(row, store_, address);
-      arrivalOf_.emplace(FingerprintOf(address), row.arrival);
+      startOf_.emplace(FingerprintOf(address), row.start);
     }
   }
   CollectShown();
@@ -403,10 +414,7 @@ void ResultListModel::AddBatch(RecordBatch&& batch, std::size_t source) {
   if (!Merging() || batch.prints_.size() != batch.rows_.size()) {
     const auto offset = static_cast<std::uint32_t>(store_.size());
     store_.append(batch.store_);
-    for (StoredRow& row : batch.rows_) {
-      row.start += offset;
-      row.arrival = nextArrival_++;
-    }
+    for (StoredRow& row : batch.rows_) row.start += offset;
     pending_.insert(pending_.end(), batch.rows_.begin(), batch.rows_.end());
     return;
   }
@@ -415,7 +423,8 @@ void ResultListModel::AddBatch(RecordBatch&& batch, std::size_t source) {
   bool moreSources = false;
   for (std::size_t i = 0; i < batch.rows_.size(); ++i) {
     StoredRow row = batch.rows_[i];
-    const auto [at, added] = arrivalOf_.try_emplace(batch.prints_[i], nextArrival_);
+    const auto start = static_cast<std::uint32_t>(store_.size());
+    const auto [at, added] = startOf_.try_emplace(batch.prints_[i], start);
     if (!added) {
       AddSource(at->second, source);
       moreSources = true;
@@ -423,12 +432,13 @@ void ResultListModel::AddBatch(RecordBatch&& batch, std::size_t source) {
     }
     const std::size_t end =
         i + 1 < batch.rows_.size() ? batch.rows_[i + 1].start : batch.store_.size();
-    const auto start = static_cast<std::uint32_t>(store_.size());
     store_.append(std::u16string_view(batch.store_).substr(row.start, end - row.start));
+    // A row without any text still needs a place of its own: its start keys its sources.
+    if (store_.size() == start) store_.push_back(u'\0');
     row.start = start;
-    row.arrival = nextArrival_++;
-    sources_.push_back(0);
-    AddSource(row.arrival, source);
+    sourceStarts_.push_back(start);
+    sourceBits_.push_back(0);
+    AddSource(start, source);
     pending_.push_back(row);
   }
   if (moreSources && !rows_.empty()) {
@@ -504,10 +514,10 @@ void ResultListModel::Reserve(std::size_t rows, std::size_t textUnits) {
 
 void ResultListModel::Clear() {
   pending_.clear();
-  nextArrival_ = 0;
-  std::vector<std::uint64_t>().swap(sources_);
+  std::vector<std::uint32_t>().swap(sourceStarts_);
+  std::vector<std::uint64_t>().swap(sourceBits_);
   moreSources_.clear();
-  decltype(arrivalOf_)().swap(arrivalOf_);
+  decltype(startOf_)().swap(startOf_);
   if (rows_.empty()) {
     store_.clear();
     return;
@@ -536,7 +546,21 @@ void ResultListModel::SetCellText(int row, int column, const QString& text) {
   StoredRow updated;
   if (!StoreTexts(texts, stored.image, stored.value, updated)) return;
   updated.hidden = stored.hidden;
-  updated.arrival = stored.arrival;
+  // Its sources move with it to where its texts now start, at the end of the store.
+  if (Merging()) {
+    if (const std::uint64_t* bits = SourceBits(stored.start)) {
+      const std::uint64_t kept = *bits;
+      const auto at = std::lower_bound(sourceStarts_.begin(), sourceStarts_.end(), stored.start);
+      sourceBits_.erase(sourceBits_.begin() + (at - sourceStarts_.begin()));
+      sourceStarts_.erase(at);
+      sourceStarts_.push_back(updated.start);
+      sourceBits_.push_back(kept);
+    }
+    if (auto more = moreSources_.extract(stored.start)) {
+      more.key() = updated.start;
+      moreSources_.insert(std::move(more));
+    }
+  }
   stored = updated;
   const QModelIndex cell = index(row, column);
   emit dataChanged(cell, cell, {Qt::DisplayRole});

@@ -49,9 +49,9 @@ class ResultListModel final : public QAbstractTableModel {
     std::array<std::uint32_t, 4> lengths{};  // in characters; kPacked marks packed bytes
     std::int16_t image = 0;
     bool record = false;
-    bool hidden = false;        // left out by the filter
-    std::uint32_t arrival = 0;  // the row's place in the order rows came; keys its sources
+    bool hidden = false;  // left out by the filter
   };
+  static_assert(sizeof(StoredRow) == 32, "a million rows take 32 MB besides their texts");
   static constexpr std::uint32_t kPacked = 0x80000000u;
   static constexpr std::uint32_t kValueDigits = 0xFFFFFFFFu;  // a size field of the value's digits
 
@@ -205,22 +205,25 @@ class ResultListModel final : public QAbstractTableModel {
   SortKeys BuildKeys(int column, SortKeyKind kind) const;
   void Reorder(const std::vector<std::size_t>& order);
 
-  // The sources of the row that came `arrival`-th: a bit for each of the first 64 sources, the
-  // others listed beside.
-  void AddSource(std::uint32_t arrival, std::size_t source);
-  bool HasSource(std::uint32_t arrival, std::size_t source) const;
-  void AppendSourceNames(std::uint32_t arrival, std::u16string& out) const;
+  // A row's sources, while merging, keyed by where its texts start in the store (which no
+  // sort moves, and no two rows share): a bit for each of the first 64 sources, the others
+  // listed beside.
+  std::uint64_t* SourceBits(std::uint32_t start);
+  const std::uint64_t* SourceBits(std::uint32_t start) const;
+  void AddSource(std::uint32_t start, std::size_t source);
+  bool HasSource(std::uint32_t start, std::size_t source) const;
+  void AppendSourceNames(std::uint32_t start, std::u16string& out) const;
   struct FingerprintHash {
     std::size_t operator()(const Fingerprint& print) const { return print.a; }
   };
 
   std::vector<StoredRow> rows_;
   std::vector<StoredRow> pending_;
-  std::uint32_t nextArrival_ = 0;
   QStringList sourceNames_;
-  std::vector<std::uint64_t> sources_;  // by arrival, while merging
+  std::vector<std::uint32_t> sourceStarts_;  // in increasing order
+  std::vector<std::uint64_t> sourceBits_;    // beside them
   std::unordered_map<std::uint32_t, std::vector<std::uint16_t>> moreSources_;
-  std::unordered_map<Fingerprint, std::uint32_t, FingerprintHash> arrivalOf_;
+  std::unordered_map<Fingerprint, std::uint32_t, FingerprintHash> startOf_;
   std::optional<RowFilter> filter_;
   std::vector<std::uint32_t> shown_;  // with a filter: the rows shown, as indexes into rows_
   std::u16string store_;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/platform/memory.h"
 #include "core/search/failure_message.h"
 #include "core/search/search_settings.h"
 #include "core/search/services.h"
@@ -169,6 +170,8 @@ void SearchController::ShowWaitingRows(bool all) {
 
 void SearchController::SearchEnded(const std::vector<SearchOutcome>& outcomes) {
   ShowWaitingRows(true);
+  // The batches the reply passed through are gone; what they held goes back to the system.
+  ReleaseFreedMemory();
   if (windowClosing_) {
     qCInfo(lcSearch) << "search abandoned: the window was closed";
     return;

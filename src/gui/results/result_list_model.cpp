@@ -297,20 +297,19 @@ void ResultListModel::RecordBatch::Add(const RecordView& record) {
   if (!StoreRecord(record, store_, row)) return;
   rows_.push_back(row);
   if (withPrints_) {
-    std::u16string address;
-    AppendAddress(row, store_, address);
-    prints_.push_back(FingerprintOf(address));
+    address_.clear();
+    AppendQvodAddress(record, address_);
+    prints_.push_back(FingerprintOf(address_));
   }
 }
 
-ResultListModel::Fingerprint ResultListModel::FingerprintOf(std::u16string_view address) {
-  // Two independent 64-bit hashes of the units: the library's, and FNV-1a over the bytes.
+ResultListModel::Fingerprint ResultListModel::FingerprintOf(std::string_view address) {
+  // Two independent 64-bit hashes of the bytes: the library's, and FNV-1a.
   Fingerprint print;
-  print.a = std::hash<std::u16string_view>{}(address);
+  print.a = std::hash<std::string_view>{}(address);
   std::uint64_t h = 0xcbf29ce484222325ull;
-  for (const char16_t unit : address) {
-    h = (h ^ static_cast<std::uint64_t>(unit & 0xFF)) * 0x100000001b3ull;
-    h = (h ^ static_cast<std::uint64_t>(unit >> 8)) * 0x100000001b3ull;
+  for (const char byte : address) {
+    h = (h ^ static_cast<unsigned char>(byte)) * 0x100000001b3ull;
   }
   print.b = h;
   return print;
@@ -384,11 +383,14 @@ void ResultListModel::WithdrawSource(std::size_t source) {
   // The addresses of the rows that went may come again, from any source.
   startOf_.clear();
   std::u16string address;
+  std::string local;
   for (const std::vector<StoredRow>* list : {&rows_, &pending_}) {
     for (const StoredRow& row : *list) {
       address.clear();
       AppendAddress(row, store_, address);
-      startOf_.emplace(FingerprintOf(address), row.start);
+      local.clear();
+      AppendUtf16AsGb18030(address, local);
+      startOf_.emplace(FingerprintOf(local), row.start);
     }
   }
   CollectShown();
@@ -508,6 +510,10 @@ void ResultListModel::Reserve(std::size_t rows, std::size_t textUnits) {
   try {
     rows_.reserve(rows);
     if (textUnits > 0) store_.reserve(textUnits);
+    if (Merging()) {
+      sourceStarts_.reserve(rows);
+      sourceBits_.reserve(rows);
+    }
   } catch (const std::bad_alloc&) {
   }
 }

@@ -96,7 +96,8 @@ class ResultListModel final : public QAbstractTableModel {
     std::uint64_t a = 0, b = 0;
     bool operator==(const Fingerprint&) const = default;
   };
-  static Fingerprint FingerprintOf(std::u16string_view address);
+  // Of the address in local text, as "qvod://size|hash|name|".
+  static Fingerprint FingerprintOf(std::string_view address);
 
   // Rows of records made ready away from the window's thread: their texts converted and packed
   // as the list keeps them, so that appending a batch is a copy. A batch for a list that merges
@@ -114,6 +115,7 @@ class ResultListModel final : public QAbstractTableModel {
    private:
     friend class ResultListModel;
     bool withPrints_ = false;
+    std::string address_;  // reused for each row's address
     std::u16string store_;
     std::vector<StoredRow> rows_;
     std::vector<Fingerprint> prints_;

@@ -9,6 +9,11 @@ SearchHandler::SearchHandler(HttpSession& session, QObject* parent)
 
 SearchHandler::~SearchHandler() {
   job_.Stop();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  taken_.notify_all();
   job_.Wait();
 }
 
@@ -22,6 +27,8 @@ bool SearchHandler::Start(std::vector<SearchRequest> requests) {
     std::lock_guard lock(mutex_);
     arrived_.clear();
     withdrawn_.clear();
+    waitingRows_ = 0;
+    stopping_ = false;
     announced_ = 0;
     outcomes_.assign(services, SearchOutcome{});
     ended_ = false;
@@ -40,6 +47,8 @@ bool SearchHandler::Start(std::vector<SearchRequest> requests) {
     building_[service] = ResultListModel::RecordBatch(withPrints_);
     std::lock_guard lock(mutex_);
     std::erase_if(arrived_, [service](const Arrival& a) { return a.service == service; });
+    waitingRows_ = 0;
+    for (const Arrival& a : arrived_) waitingRows_ += a.rows.size();
     withdrawn_.push_back(service);
     Post();
   };
@@ -62,6 +71,11 @@ void SearchHandler::Stop() {
   if (state_ != SearchState::Searching) return;
   state_ = SearchState::Stopping;
   job_.Stop();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  taken_.notify_all();
 }
 
 std::vector<SearchHandler::Arrival> SearchHandler::TakeRows() {
@@ -72,7 +86,8 @@ void SearchHandler::PassOn(std::size_t service) {
   ResultListModel::RecordBatch& building = building_[service];
   if (building.empty()) return;
   Arrival arrival{service, std::exchange(building, ResultListModel::RecordBatch(withPrints_))};
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  waitingRows_ += arrival.rows.size();
   // Rows of the same service that wait already take these after them.
   if (!arrived_.empty() && arrived_.back().service == service) {
     arrived_.back().rows.Append(std::move(arrival.rows));
@@ -80,6 +95,7 @@ void SearchHandler::PassOn(std::size_t service) {
     arrived_.push_back(std::move(arrival));
   }
   Post();
+  taken_.wait(lock, [this] { return waitingRows_ < kMostWaitingRows || stopping_; });
 }
 
 void SearchHandler::Post() {
@@ -98,10 +114,12 @@ void SearchHandler::Deliver() {
     std::lock_guard lock(mutex_);
     posted_ = false;
     arrived = std::exchange(arrived_, {});
+    waitingRows_ = 0;
     withdrawn = std::exchange(withdrawn_, {});
     announced = std::exchange(announced_, 0);
     if (ended_) outcomes = std::move(outcomes_);
   }
+  taken_.notify_all();
   if (announced > 0) emit bytesAnnounced(announced);
   for (const std::size_t service : withdrawn) {
     std::erase_if(ready_, [service](const Arrival& a) { return a.service == service; });

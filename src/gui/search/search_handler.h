@@ -4,6 +4,7 @@
 // in batches. The window only reacts to the signals; nothing here waits.
 
 #include <QObject>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -65,6 +66,12 @@ class SearchHandler final : public QObject {
   std::vector<ResultListModel::RecordBatch> building_;
 
   std::mutex mutex_;  // guards what follows
+  // While this many rows wait for the window's thread, the services' threads wait too (and so
+  // do their transfers): what a busy window has yet to take stays bounded.
+  static constexpr std::size_t kMostWaitingRows = std::size_t{1} << 16;
+  std::condition_variable taken_;
+  std::size_t waitingRows_ = 0;
+  bool stopping_ = false;
   std::vector<Arrival> arrived_;
   std::vector<std::size_t> withdrawn_;
   std::uint64_t announced_ = 0;

@@ -1,10 +1,12 @@
 // Local text from the network (a reply in GB18030, fields of it) goes to UTF-16 through the
-// tables; any bytes must give what iconv's lenient conversion gives, and back again.
+// tables (and to UTF-8 through them); any bytes must give what iconv's lenient conversion gives,
+// and back again.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "core/text/encoding.h"
 #include "core/text/gb18030_table.h"
 #include "core/text/iconv_converter.h"
 
@@ -19,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string expected =
       toUtf16.ConvertLenient(input, std::string_view(reinterpret_cast<const char*>(&fffd), 2), 1);
   if (std::string_view(reinterpret_cast<const char*>(units.data()), units.size() * 2) != expected) {
+    std::abort();
+  }
+
+  // And to UTF-8, as the terminal and the settings file get local text.
+  static xyx::IconvConverter toUtf8("UTF-8", "GB18030");
+  if (xyx::LocalToUtf8(xyx::LocalView(input)).str() !=
+      toUtf8.ConvertLenient(input, "\xEF\xBF\xBD", 1)) {
     std::abort();
   }
 

@@ -55,8 +55,37 @@ LocalText Utf16ToLocalText(std::u16string_view utf16) {
 
 Utf8Text LocalToUtf8(LocalView local) {
   if (IsAscii(local.view())) return Utf8Text(local.view());
-  return Utf8Text(CachedConverter(Charset::Utf8, Charset::Local)
-                      .ConvertLenient(local.view(), kUtf8Replacement, 1));
+  // Through the GB18030 table (iconv's own characters and replacements, a byte at a time, and
+  // many times faster), then written as UTF-8.
+  std::u16string units;
+  AppendGb18030AsUtf16(local.view(), units);
+  std::string out;
+  out.reserve(units.size() * 3);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+    } else if (cp >= 0xD800 && cp < 0xE000) {
+      cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return Utf8Text(std::move(out));
 }
 
 LocalText Utf8ToLocalText(Utf8View utf8) {

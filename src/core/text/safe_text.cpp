@@ -100,16 +100,27 @@ Utf8Text TerminalText(Utf8View text, bool breaksAsSpaces) {
   const std::string_view s = text.view();
   std::string out;
   out.reserve(s.size());
+  // Runs of what stays as it is go out whole; only what changes is written one by one.
+  std::size_t run = 0;
+  const auto flush = [&](std::size_t end) { out.append(s.substr(run, end - run)); };
   for (std::size_t at = 0, length = 0; at < s.size(); at += length) {
-    const char32_t cp = NextCodePoint(s, at, length);
-    if (breaksAsSpaces && (cp == '\t' || cp == '\r' || cp == '\n')) {
-      out += ' ';
-    } else if (IsControl(cp) || cp == kReplacement) {
-      AppendUtf8(out, kReplacement);
-    } else {
-      out.append(s.substr(at, length));
+    const auto byte = static_cast<unsigned char>(s[at]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      length = 1;
+      continue;
     }
+    const char32_t cp = NextCodePoint(s, at, length);
+    const bool breakAsSpace = breaksAsSpaces && (cp == '\t' || cp == '\r' || cp == '\n');
+    if (!breakAsSpace && !IsControl(cp) && cp != kReplacement) continue;
+    flush(at);
+    if (breakAsSpace) {
+      out += ' ';
+    } else {
+      AppendUtf8(out, kReplacement);
+    }
+    run = at + length;
   }
+  flush(s.size());
   return Utf8Text(std::move(out));
 }
 

@@ -14,6 +14,8 @@ namespace xyx {
 std::u16string LocalToUtf16(LocalView local);
 LocalText Utf16ToLocalText(std::u16string_view utf16);
 Utf8Text LocalToUtf8(LocalView local);
+// Appends a code point (at most U+10FFFF, no surrogate) as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
 LocalText Utf8ToLocalText(Utf8View utf8);
 Utf8Text Utf16ToUtf8(std::u16string_view utf16);
 

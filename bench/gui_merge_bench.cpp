@@ -2,8 +2,9 @@
 // resources at every service, searched at once in the real window (run under Xvfb), against
 // one service whose reply holds the same 800,000 rows. From the click to the final title, the
 // rows listed, and the process's peak resident memory. One process per run, so that each peak
-// is its own:
-//   xvfb-run -a build/release/bench/bench_gui_merge one|eight [rows-per-service]
+// is its own. "three": one service that answers at once, one that answers after 1.5 s and one
+// that is not there: when the first rows show, and when the last.
+//   xvfb-run -a build/release/bench/bench_gui_merge one|eight|three [rows-per-service]
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -54,7 +56,8 @@ std::string ServiceLines(int k, int rows) {
 }
 
 // In a child process: a port for each of the eight services and one for the single service
-// with all their rows. Returns the ports, the single one last.
+// with all their rows, and one that serves the second service's rows after 1.5 s. Returns the
+// ports in that order.
 std::vector<int> StartServers(pid_t& child, int rows) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {};
@@ -69,17 +72,20 @@ std::vector<int> StartServers(pid_t& child, int rows) {
       replies.push_back(Envelope(lines));
     }
     replies.push_back(Envelope(all));
+    replies.push_back(replies[1]);  // the slow service's
     std::vector<std::thread> servers;
     for (const std::string& reply : replies) {
       const int listener = bench::Listen();
       const int port = bench::PortOf(listener);
       if (::write(pipeEnds[1], &port, sizeof port) != sizeof port) ::_exit(1);
-      servers.emplace_back([listener, &reply] {
+      const bool slow = &reply == &replies.back();
+      servers.emplace_back([listener, &reply, slow] {
         for (;;) {
           const int fd = ::accept(listener, nullptr, nullptr);
           if (fd < 0) continue;
-          std::thread([fd, &reply] {
+          std::thread([fd, &reply, slow] {
             if (!bench::ReadKeyword(fd).empty()) {
+              if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
               const std::string head =
                   "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
                   std::to_string(reply.size()) + "\r\nConnection: close\r\n\r\n";
@@ -94,7 +100,7 @@ std::vector<int> StartServers(pid_t& child, int rows) {
     ::_exit(0);
   }
   ::close(pipeEnds[1]);
-  std::vector<int> ports(kServices + 1);
+  std::vector<int> ports(kServices + 2);
   for (int& port : ports) {
     if (::read(pipeEnds[0], &port, sizeof port) != sizeof port) return {};
   }
@@ -105,7 +111,9 @@ std::vector<int> StartServers(pid_t& child, int rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool eight = argc > 1 && std::string(argv[1]) == "eight";
+  const std::string mode = argc > 1 ? argv[1] : "one";
+  const bool eight = mode == "eight";
+  const bool three = mode == "three";
   const int rows = argc > 2 ? std::atoi(argv[2]) : 100000;
   pid_t server = 0;
   const std::vector<int> ports = StartServers(server, rows);
@@ -123,8 +131,12 @@ int main(int argc, char** argv) {
     for (int k = 0; k < kServices; ++k) {
       services.push_back({QStringLiteral("服务%1").arg(k + 1), address(ports[k])});
     }
+  } else if (three) {
+    services.push_back({QStringLiteral("快"), address(ports[0])});
+    services.push_back({QStringLiteral("慢"), address(ports[kServices + 1])});
+    services.push_back({QStringLiteral("无"), address(1)});
   } else {
-    services.push_back({QStringLiteral("全部"), address(ports.back())});
+    services.push_back({QStringLiteral("全部"), address(ports[kServices])});
   }
   window.searchController()->SetServices(services);
   auto* list = window.findChild<xyx::ResultListView*>(QStringLiteral("列表框"));
@@ -138,10 +150,22 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   button->click();
+  double firstMs = -1;
   while (button->text() != xyx::SearchController::kIdleCaption) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    if (firstMs < 0 && model->rowCount() > 0)
+      firstMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   }
   const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+  if (three) {
+    std::printf(
+        "three services: first rows on screen %.1f ms after the click, %d rows listed "
+        "%.0f ms after it\n",
+        firstMs, model->rowCount(), ms);
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    return 0;
+  }
   std::printf(
       "%s: %d rows listed of %d received, click to final title %.0f ms, resident %ld kB, peak "
       "%ld kB\n",

@@ -68,7 +68,7 @@ class SearchHandler final : public QObject {
   std::mutex mutex_;  // guards what follows
   // While this many rows wait for the window's thread, the services' threads wait too (and so
   // do their transfers): what a busy window has yet to take stays bounded.
-  static constexpr std::size_t kMostWaitingRows = std::size_t{1} << 16;
+  static constexpr std::size_t kMostWaitingRows = std::size_t{1} << 15;
   std::condition_variable taken_;
   std::size_t waitingRows_ = 0;
   bool stopping_ = false;

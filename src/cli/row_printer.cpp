@@ -94,7 +94,19 @@ void RowPrinter::Add(const RecordView& record, const std::vector<std::string>& s
   const std::string actor = Shown(LocalView(record.actor), tsv);
   const std::string from = options_.sources ? Joined(sources, tsv) : std::string();
   if (tsv) {
-    out_ += name + '\t' + sizeText + '\t' + actor + '\t' + Shown(LocalView(address_), true);
+    out_ += name;
+    out_ += '\t';
+    out_ += sizeText;
+    out_ += '\t';
+    out_ += actor;
+    // The address is its fields between ASCII separators: the name is not converted twice.
+    out_ += "\tqvod://";
+    out_ += Shown(LocalView(record.size), true);
+    out_ += '|';
+    out_ += Shown(LocalView(record.hash), true);
+    out_ += '|';
+    out_ += name;
+    out_ += '|';
     if (options_.sources) out_ += '\t' + from;
     out_ += '\n';
     return;

@@ -18,6 +18,7 @@
 #include "core/search/reply_stream.h"
 #include "core/search/result_text.h"
 #include "core/web/decode_text.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -72,15 +73,6 @@ void BM_Streamed64K(benchmark::State& state) {
 BENCHMARK(BM_WholeBody)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_Streamed64K)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 long PeakKiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -109,7 +101,7 @@ int main(int argc, char** argv) {
               << " MB\n";
     return 0;
   }
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double whole = reporter.seconds["BM_WholeBody/min_time:3.000/real_time"];
   const double streamed = reporter.seconds["BM_Streamed64K/min_time:3.000/real_time"];

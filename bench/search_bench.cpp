@@ -14,6 +14,7 @@
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
 #include "core/text/typed_text.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -49,16 +50,6 @@ void BM_WcL(benchmark::State& state) {
 BENCHMARK(BM_ReadReply)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Keeps each run's time so that the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / 1e3;
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +63,7 @@ int main(int argc, char** argv) {
     std::cerr << "no reply at " << g_path << " (run bench/run-search-bench.sh)\n";
     return 1;
   }
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ours = reporter.seconds["BM_ReadReply/min_time:2.000/real_time"];
   const double wc = reporter.seconds["BM_WcL/min_time:2.000/real_time"];

@@ -71,14 +71,18 @@ std::string Joined(const std::vector<std::string>& names, bool tsv) {
 
 void RowPrinter::Add(const RecordView& record, const std::vector<std::string>& sources) {
   ++count_;
-  address_.clear();
-  AppendQvodAddress(record, address_);
+  // The whole address is wanted for an export and in JSON; TSV writes it from its fields.
+  const bool json = options_.format == RowFormat::Json;
+  if (options_.addresses || json) {
+    address_.clear();
+    AppendQvodAddress(record, address_);
+  }
   if (options_.addresses) AppendAddressLine(addressList_, address_);
   if (printed_ >= options_.limit) return;
   ++printed_;
   const std::string sizeText = SizeText(static_cast<double>(record.SizeValue()));
   const bool tsv = options_.format == RowFormat::Tsv;
-  if (options_.format == RowFormat::Json) {
+  if (json) {
     // Fields as they are: the JSON writer escapes what a terminal or a parser could trip on.
     const auto utf8 = [](std::string_view field) { return LocalToUtf8(LocalView(field)).str(); };
     out_ += JsonLine({.name = utf8(record.name),

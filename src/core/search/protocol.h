@@ -19,9 +19,6 @@ inline constexpr std::string_view kServicePath = "/qvodabmservice.dll/soap/IyxSe
 // The service address for a host given as "host" (port 8080) or "host:port".
 LocalText ServiceAddress(LocalView host);
 
-// The host of the search service: XIYINGXIA_SERVICE_HOST when set, else "127.0.0.1:8080".
-LocalText ServiceHostFromEnvironment();
-
 // The request body for a keyword and an account (both empty: none). The keyword goes in as
 // UTF-8, and each text with "&", "<" and ">" escaped so that nothing can break or rewrite the
 // envelope.

@@ -20,28 +20,23 @@ bool SearchJob::Start(std::vector<SearchRequest> requests, Events events) {
   stopRequested_ = false;
   requests_ = std::move(requests);
   events_ = std::move(events);
-  next_ = 0;
+  next_ = 1;
   state_ = SearchState::Searching;
   thread_ = std::thread([this] {
-    // Each thread takes the next service not yet searched until none is left; the first
-    // searches the first service through the given session.
-    const std::size_t helpers = std::min(kMostAtOnce, requests_.size()) - 1;
+    // The first service is searched through the given session; then each thread takes the next
+    // service not yet searched, through a session of its own, until none is left.
+    const auto searchTheRest = [this] {
+      HttpSession own;
+      for (std::size_t service = next_++; service < requests_.size(); service = next_++) {
+        Search(service, own);
+      }
+    };
     std::vector<std::thread> others;
-    others.reserve(helpers);
-    next_ = 1;
-    for (std::size_t i = 0; i < helpers; ++i) {
-      others.emplace_back([this] {
-        HttpSession own;
-        for (std::size_t service = next_++; service < requests_.size(); service = next_++) {
-          Search(service, own);
-        }
-      });
+    for (std::size_t i = 1; i < std::min(kMostAtOnce, requests_.size()); ++i) {
+      others.emplace_back(searchTheRest);
     }
     Search(0, session_);
-    for (std::size_t service = next_++; service < requests_.size(); service = next_++) {
-      HttpSession own;
-      Search(service, own);
-    }
+    if (requests_.size() > 1) searchTheRest();
     for (std::thread& other : others) other.join();
     if (events_.finished) events_.finished();
     state_ = SearchState::Idle;

@@ -84,4 +84,16 @@ bool SaveTimeLimit(RegistryStore& store, int seconds) {
   return store.WriteValue(kTimeLimitKey, kTimeLimitName, std::to_string(seconds));
 }
 
+void UseProxy(const ProxySetting& setting, SearchRequest& request) {
+  request.proxyServer.clear();
+  if (setting.mode == ProxyMode::None) {
+    request.proxy = ProxyChoice::Direct;
+  } else if (setting.mode == ProxyMode::Server && !ProxyServerProblem(setting.server)) {
+    request.proxy = ProxyChoice::Named;
+    request.proxyServer = Utf8ToLocalText(Utf8View(setting.server)).str();
+  } else {
+    request.proxy = ProxyChoice::Defaults;
+  }
+}
+
 }  // namespace xyx

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/platform/registry_store.h"
+#include "core/search/search_operation.h"
 
 namespace xyx {
 
@@ -42,6 +43,10 @@ bool SaveProxySetting(RegistryStore& store, const ProxySetting& setting);
 // What is wrong with a proxy server as the user typed it, in the dialog's words; nothing when
 // it will do: not empty, no blanks or control characters, at most kLongestProxyServer bytes.
 std::optional<std::string> ProxyServerProblem(std::string_view server);
+
+// Sends `request` the way `setting` says: directly, through the system's proxy, or through the
+// server named (a server that will not do counts as none named, as the system's).
+void UseProxy(const ProxySetting& setting, SearchRequest& request);
 
 // The time limit of a search in seconds, under kTimeLimitKey: kLeastTimeLimit to kMostTimeLimit,
 // kDefaultTimeLimit when missing or not such a number.

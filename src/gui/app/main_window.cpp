@@ -15,8 +15,6 @@
 
 #include "core/platform/registry_store.h"
 #include "core/results/player_locator.h"
-#include "core/search/failure_message.h"
-#include "core/search/protocol.h"
 #include "core/search/search_history.h"
 #include "gui/app/banner.h"
 #include "gui/app/controls.h"

@@ -406,18 +406,9 @@ void SettingsDialog::TestService() {
 
   if (!testSession_) testSession_ = std::make_unique<HttpSession>();
   if (!testJob_) testJob_ = std::make_unique<SearchJob>(*testSession_);
-  // A test goes the way the searches will: through the proxy chosen here.
-  const ProxySetting proxy = ChosenProxy();
-  if (proxy.mode == ProxyMode::None) {
-    testSession_->SetProxy(HttpRequest::kProxyDirect, "");
-  } else if (proxy.mode == ProxyMode::Server && !ProxyServerProblem(proxy.server)) {
-    testSession_->SetProxy(HttpRequest::kProxyNamed,
-                           Utf8ToLocalText(Utf8View(proxy.server)).view());
-  } else {
-    testSession_->SetProxy(HttpRequest::kProxyDefault, "");
-  }
-
   SearchRequest request;
+  // A test goes the way the searches will: through the proxy chosen here.
+  UseProxy(ChosenProxy(), request);
   request.address = Utf8ToLocalText(Utf8View(ServiceUrl(alone.front())));
   request.user = Utf8Text(alone.front().user);
   request.password = Utf8Text(alone.front().password);

@@ -81,21 +81,10 @@ std::vector<SearchController::Service> SearchController::ServicesToSearch(
   return services;
 }
 
-void SearchController::SetConnection(ProxyChoice proxy, Text proxyServer,
-                                     std::chrono::seconds timeLimit) {
-  proxy_ = proxy;
-  proxyServer_ = std::move(proxyServer);
-  timeLimit_ = timeLimit;
-}
-
 void SearchController::ReadSettings(const RegistryStore& store) {
   SetServices(ServicesToSearch(store));
-  const ProxySetting proxy = LoadProxySetting(store);
-  SetConnection(proxy.mode == ProxyMode::None     ? ProxyChoice::Direct
-                : proxy.mode == ProxyMode::Server ? ProxyChoice::Named
-                                                  : ProxyChoice::Defaults,
-                Utf8ToLocalText(Utf8View(proxy.server)).str(),
-                std::chrono::seconds(LoadTimeLimit(store)));
+  proxy_ = LoadProxySetting(store);
+  timeLimit_ = std::chrono::seconds(LoadTimeLimit(store));
 }
 
 void SearchController::SetServiceAddress(LocalText address) {
@@ -131,9 +120,8 @@ void SearchController::SearchButtonClicked() {
                         .keyword = keyword,
                         .user = service.user,
                         .password = service.password,
-                        .timeLimit = timeLimit_,
-                        .proxy = proxy_,
-                        .proxyServer = proxyServer_});
+                        .timeLimit = timeLimit_});
+    if (proxy_) UseProxy(*proxy_, requests.back());
     names << service.name;
   }
   model_.SetSources(names);

@@ -6,12 +6,13 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "core/search/search_job.h"
 #include "core/search/search_operation.h"
+#include "core/search/search_settings.h"
 #include "core/text/typed_text.h"
-#include "core/web/page_options.h"
 
 class QAbstractButton;
 class QLineEdit;
@@ -64,8 +65,6 @@ class SearchController final : public QObject {
   // The services to search: XIYINGXIA_SERVICE_HOST's when it is set, else the enabled ones of
   // the user's list in `store`.
   static std::vector<Service> ServicesToSearch(const RegistryStore& store);
-  // How every search reaches its services: through which proxy, and how long it may take.
-  void SetConnection(ProxyChoice proxy, Text proxyServer, std::chrono::seconds timeLimit);
   // The services, the proxy and the time limit as the settings in `store` say.
   void ReadSettings(const RegistryStore& store);
 
@@ -100,8 +99,9 @@ class SearchController final : public QObject {
   QLineEdit& searchBox_;
   StatusLine& status_;
   std::vector<Service> services_;
-  ProxyChoice proxy_ = ProxyChoice::Unchanged;
-  Text proxyServer_;
+  // How every search reaches its services: through which proxy (none read: the session's
+  // own), and how long it may take (zero: the page access's default).
+  std::optional<ProxySetting> proxy_;
   std::chrono::seconds timeLimit_{0};
   SearchHandler* handler_;
   // Rows waiting in the model are shown within this long of their arrival.

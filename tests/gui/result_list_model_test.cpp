@@ -205,10 +205,12 @@ void ResultListModelTest::sortLeavesNothingSelected() {
 void ResultListModelTest::rowsOfSeveralSourcesAreMergedByAddress() {
   ResultListModel model;
   model.SetSources({QStringLiteral("甲"), QStringLiteral("乙")});
-  // A batch of `source` with records "size|hash|actor|extra|name".
-  const auto batch = [](std::initializer_list<const char*> lines) {
+  // A merged batch of records "size|hash|actor|extra|name".
+  ResultListModel::RowMerger merger;
+  const auto batch = [&merger](std::initializer_list<const char*> lines) {
     ResultListModel::RecordBatch rows(true);
     for (const char* line : lines) rows.Add(SplitResultLine(line)->View());
+    merger.Merge(rows);
     return rows;
   };
   model.AddBatch(batch({"1|A|x|0|shared", "2|B|x|0|only 甲", "0|||||"}), 0);

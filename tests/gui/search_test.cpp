@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +157,7 @@ class SearchTest : public QObject {
   void rowsAreListedAsTheyArrive();
   void aReplyCutShortKeepsWhatArrived();
   void severalServicesListEachResourceOnce();
+  void resourcesArrivingFromTwoServicesAtOnceAreListedOnce();
   void failedSearchEmptiesTheListAndReportsZero();
   void hintTextIsSentAsTheKeyword();
   void closingTheWindowDuringTheRequestEndsTheSearch();
@@ -397,6 +399,48 @@ void SearchTest::severalServicesListEachResourceOnce() {
   QCOMPARE(model->rowCount(), 2);
   QVERIFY(list->isColumnHidden(ResultListModel::Sources));
   QCOMPARE(model->CellText(0, ResultListModel::Sources), QString());
+}
+
+void SearchTest::resourcesArrivingFromTwoServicesAtOnceAreListedOnce() {
+  // Both answer at once with the same 20,000 resources, each in its own order, and 500 of
+  // their own: their pieces are merged on their own threads at the same time.
+  constexpr int kShared = 20000;
+  constexpr int kOwn = 500;
+  const auto reply = [](const std::string& who, bool reversed) {
+    std::string lines;
+    for (int i = 0; i < kShared; ++i) {
+      const int id = reversed ? kShared - 1 - i : i;
+      lines += std::to_string(1000 + id) + "|H" + std::to_string(id) + "|actor|0|shared " +
+               std::to_string(id) + "\n";
+      if (i % (kShared / kOwn) == 0) {
+        lines += "7|" + who + std::to_string(i) + "|actor|0|" + who + "\n";
+      }
+    }
+    return "<?xml version=\"1.0\"?><Envelope><return xsi:type=\"xsd:string\">" + lines +
+           "</return></Envelope>";
+  };
+  SlowServer first(reply("first", false), 0);
+  SlowServer second(reply("second", true), 0);
+  window_->searchController()->SetServices({{QStringLiteral("甲"), LocalText(first.Address())},
+                                            {QStringLiteral("乙"), LocalText(second.Address())}});
+  Search(QStringLiteral("film"));
+  auto* model = Model();
+  QCOMPARE(model->rowCount(), kShared + 2 * kOwn);
+  QCOMPARE(model->ColumnTitle(0), FoundTitle(kShared + 2 * kOwn));
+  QSet<QString> names;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QString name = model->CellText(row, ResultListModel::Name);
+    const QString sources = model->CellText(row, ResultListModel::Sources);
+    names.insert(name);
+    if (name == QStringLiteral("first")) {
+      QCOMPARE(sources, QStringLiteral("甲"));
+    } else if (name == QStringLiteral("second")) {
+      QCOMPARE(sources, QStringLiteral("乙"));
+    } else {
+      QVERIFY2(sources == QStringLiteral("甲, 乙"), qPrintable(name + ": " + sources));
+    }
+  }
+  QCOMPARE(names.size(), kShared + 2);
 }
 
 void SearchTest::failedSearchEmptiesTheListAndReportsZero() {

@@ -375,31 +375,21 @@ void ResultListModel::WithdrawSource(std::size_t source) {
       std::erase(more->second, static_cast<std::uint16_t>(source));
       if (more->second.empty()) moreSources_.erase(more);
     }
-    return (bits && *bits != 0) || moreSources_.count(row.start) > 0;
+    if ((bits && *bits != 0) || moreSources_.count(row.start) > 0) return true;
+    // Its address may come again, from any source: the row keeps its number.
+    withdrawn_.emplace(row.start, row);
+    return false;
   };
   beginResetModel();
   std::erase_if(rows_, [&](StoredRow& row) { return !keep(row); });
   std::erase_if(pending_, [&](StoredRow& row) { return !keep(row); });
-  // The addresses of the rows that went may come again, from any source.
-  startOf_.clear();
-  std::u16string address;
-  std::string local;
-  for (const std::vector<StoredRow>* list : {&rows_, &pending_}) {
-    for (const StoredRow& row : *list) {
-      address.clear();
-      AppendAddress(row, store_, address);
-      local.clear();
-      AppendUtf16AsGb18030(address, local);
-      startOf_.emplace(FingerprintOf(local), row.start);
-    }
-  }
   CollectShown();
   endResetModel();
   emit recordsCommitted();
 }
 
 void ResultListModel::RecordBatch::Append(RecordBatch&& later) {
-  if (rows_.empty()) {
+  if (empty()) {
     *this = std::move(later);
     return;
   }
@@ -409,41 +399,95 @@ void ResultListModel::RecordBatch::Append(RecordBatch&& later) {
   for (StoredRow& row : later.rows_) row.start += offset;
   rows_.insert(rows_.end(), later.rows_.begin(), later.rows_.end());
   prints_.insert(prints_.end(), later.prints_.begin(), later.prints_.end());
+  listed_.insert(listed_.end(), later.listed_.begin(), later.listed_.end());
+}
+
+void ResultListModel::RowMerger::Merge(RecordBatch& batch) {
+  if (batch.prints_.size() != batch.rows_.size()) return;
+  const std::u16string_view from(batch.store_);
+  std::u16string store;
+  store.reserve(from.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < batch.rows_.size(); ++i) {
+    const std::size_t known = prints_.size();
+    const std::uint32_t number = NumberOf(batch.prints_[i]);
+    if (number < known) {
+      batch.listed_.push_back(number);
+      continue;
+    }
+    StoredRow row = batch.rows_[i];
+    const std::size_t end = i + 1 < batch.rows_.size() ? batch.rows_[i + 1].start : from.size();
+    row.start = static_cast<std::uint32_t>(store.size());
+    store.append(from.substr(batch.rows_[i].start, end - batch.rows_[i].start));
+    // A row without any text still needs a place of its own: its start keys its sources.
+    if (store.size() == row.start) store.push_back(u'\0');
+    batch.rows_[kept++] = row;
+  }
+  batch.rows_.resize(kept);
+  batch.store_ = std::move(store);
+  std::vector<Fingerprint>().swap(batch.prints_);
+}
+
+std::uint32_t ResultListModel::RowMerger::NumberOf(const Fingerprint& print) {
+  const auto tagOf = [](const Fingerprint& p) { return static_cast<std::uint32_t>(p.a >> 32); };
+  if (2 * (prints_.size() + 1) > slots_.size()) {
+    std::vector<Slot> old(std::max<std::size_t>(1024, 2 * slots_.size()));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.number == 0) continue;
+      std::size_t at = prints_[slot.number - 1].a & mask;
+      while (slots_[at].number != 0) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+  const std::size_t mask = slots_.size() - 1;
+  const std::uint32_t tag = tagOf(print);
+  for (std::size_t at = print.a & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.number == 0) {
+      prints_.push_back(print);
+      slot = Slot{tag, static_cast<std::uint32_t>(prints_.size())};
+      return slot.number - 1;
+    }
+    if (slot.tag == tag && prints_[slot.number - 1] == print) return slot.number - 1;
+  }
+}
+
+void ResultListModel::RowMerger::Clear() {
+  std::vector<Slot>().swap(slots_);
+  std::vector<Fingerprint>().swap(prints_);
 }
 
 void ResultListModel::AddBatch(RecordBatch&& batch, std::size_t source) {
-  if (batch.rows_.empty() || store_.size() + batch.store_.size() >= kPacked) return;
-  if (!Merging() || batch.prints_.size() != batch.rows_.size()) {
-    const auto offset = static_cast<std::uint32_t>(store_.size());
-    store_.append(batch.store_);
-    for (StoredRow& row : batch.rows_) row.start += offset;
-    pending_.insert(pending_.end(), batch.rows_.begin(), batch.rows_.end());
+  if (batch.empty() || (full_ && Merging())) return;
+  if (store_.size() + batch.store_.size() >= kPacked) {
+    full_ = true;
     return;
   }
-  // One row per address: a row listed already gains a source; a new one brings only its own
-  // texts into the store.
-  bool moreSources = false;
-  for (std::size_t i = 0; i < batch.rows_.size(); ++i) {
-    StoredRow row = batch.rows_[i];
-    const auto start = static_cast<std::uint32_t>(store_.size());
-    const auto [at, added] = startOf_.try_emplace(batch.prints_[i], start);
-    if (!added) {
-      AddSource(at->second, source);
-      moreSources = true;
-      continue;
-    }
-    const std::size_t end =
-        i + 1 < batch.rows_.size() ? batch.rows_[i + 1].start : batch.store_.size();
-    store_.append(std::u16string_view(batch.store_).substr(row.start, end - row.start));
-    // A row without any text still needs a place of its own: its start keys its sources.
-    if (store_.size() == start) store_.push_back(u'\0');
-    row.start = start;
-    sourceStarts_.push_back(start);
+  const auto offset = static_cast<std::uint32_t>(store_.size());
+  store_.append(batch.store_);
+  for (StoredRow& row : batch.rows_) row.start += offset;
+  pending_.insert(pending_.end(), batch.rows_.begin(), batch.rows_.end());
+  if (!Merging()) return;
+  // The merge numbered the new rows after the rows listed so far, in this order.
+  for (const StoredRow& row : batch.rows_) {
+    sourceStarts_.push_back(row.start);
     sourceBits_.push_back(0);
-    AddSource(start, source);
-    pending_.push_back(row);
+    AddSource(row.start, source);
   }
-  if (moreSources && !rows_.empty()) {
+  for (const std::uint32_t number : batch.listed_) {
+    if (number >= sourceStarts_.size()) continue;
+    const std::uint32_t start = sourceStarts_[number];
+    AddSource(start, source);
+    if (withdrawn_.empty()) continue;
+    // A row whose every source was withdrawn is back.
+    if (auto row = withdrawn_.find(start); row != withdrawn_.end()) {
+      pending_.push_back(row->second);
+      withdrawn_.erase(row);
+    }
+  }
+  if (!batch.listed_.empty() && !rows_.empty()) {
     emit dataChanged(index(0, Sources), index(rowCount() - 1, Sources), {Qt::DisplayRole});
   }
 }
@@ -523,7 +567,8 @@ void ResultListModel::Clear() {
   std::vector<std::uint32_t>().swap(sourceStarts_);
   std::vector<std::uint64_t>().swap(sourceBits_);
   moreSources_.clear();
-  decltype(startOf_)().swap(startOf_);
+  withdrawn_.clear();
+  full_ = false;
   if (rows_.empty()) {
     store_.clear();
     return;

@@ -109,8 +109,9 @@ class ResultListModel final : public QAbstractTableModel {
     void Add(const RecordView& record);
     // Takes `later`'s rows after these.
     void Append(RecordBatch&& later);
-    bool empty() const { return rows_.empty(); }
-    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty() && listed_.empty(); }
+    // Rows, and rows listed already that this batch names.
+    std::size_t size() const { return rows_.size() + listed_.size(); }
 
    private:
     friend class ResultListModel;
@@ -119,10 +120,38 @@ class ResultListModel final : public QAbstractTableModel {
     std::u16string store_;
     std::vector<StoredRow> rows_;
     std::vector<Fingerprint> prints_;
+    // Once merged: the numbers of the rows listed already whose address this batch had too.
+    std::vector<std::uint32_t> listed_;
   };
+
+  // One row per address for the batches of several sources, decided away from the window's
+  // thread: a merged batch keeps only the rows whose address is new, numbered after every row
+  // kept so far, and names the rows listed already that its source also has. The list takes
+  // merged batches in the order they were merged, so its work is only appending. One caller at
+  // a time.
+  class RowMerger {
+   public:
+    // A batch without prints is left as it is.
+    void Merge(RecordBatch& batch);
+    // Forgets every address, memory included.
+    void Clear();
+
+   private:
+    // The number of the row with `print`; a new address gets the next number.
+    std::uint32_t NumberOf(const Fingerprint& print);
+    // Open addressing on the print's first half, which is already evenly spread: no node to
+    // allocate or free per address, 8 bytes a slot besides the 16 of each print.
+    struct Slot {
+      std::uint32_t tag = 0;     // more bits of the print, to pass over most others unread
+      std::uint32_t number = 0;  // the row's number plus one; 0: empty
+    };
+    std::vector<Slot> slots_;          // a power of two of them, at most half taken
+    std::vector<Fingerprint> prints_;  // by number
+  };
+
   // The batch's rows wait, unseen, like added records, until CommitRecords. With several
-  // sources, the batch came from `source` and holds prints: a row whose address is listed
-  // already is not listed again, but the listed row has `source` among its sources.
+  // sources, the batch came from `source` and was merged: its rows are new, and each row
+  // listed already that it names has `source` among its sources.
   void AddBatch(RecordBatch&& batch, std::size_t source = 0);
 
   // The services a search's rows come from, by index; with more than one, rows are merged by
@@ -215,17 +244,19 @@ class ResultListModel final : public QAbstractTableModel {
   void AddSource(std::uint32_t start, std::size_t source);
   bool HasSource(std::uint32_t start, std::size_t source) const;
   void AppendSourceNames(std::uint32_t start, std::u16string& out) const;
-  struct FingerprintHash {
-    std::size_t operator()(const Fingerprint& print) const { return print.a; }
-  };
 
   std::vector<StoredRow> rows_;
   std::vector<StoredRow> pending_;
   QStringList sourceNames_;
-  std::vector<std::uint32_t> sourceStarts_;  // in increasing order
-  std::vector<std::uint64_t> sourceBits_;    // beside them
+  // In increasing order; a merged row's number is its place here.
+  std::vector<std::uint32_t> sourceStarts_;
+  std::vector<std::uint64_t> sourceBits_;  // beside them
   std::unordered_map<std::uint32_t, std::vector<std::uint16_t>> moreSources_;
-  std::unordered_map<Fingerprint, std::uint32_t, FingerprintHash> startOf_;
+  // Rows withdrawn with their last source, by start: another source may bring them back.
+  std::unordered_map<std::uint32_t, StoredRow> withdrawn_;
+  // The store could not take a merged batch: the rows' numbers no longer match, so the list
+  // takes nothing more until it is emptied.
+  bool full_ = false;
   std::optional<RowFilter> filter_;
   std::vector<std::uint32_t> shown_;  // with a filter: the rows shown, as indexes into rows_
   std::u16string store_;

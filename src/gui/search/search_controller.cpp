@@ -54,7 +54,6 @@ SearchController::SearchController(HttpSession& session, ResultListModel& model,
     model_.Reserve(static_cast<std::size_t>(model_.TotalRows()) + bytes / 32,
                    model_.StoreUnits() + bytes);
   });
-  connect(handler_, &SearchHandler::rowsWithdrawn, this, &SearchController::RowsWithdrawn);
   connect(handler_, &SearchHandler::finished, this, &SearchController::SearchEnded);
 }
 
@@ -134,7 +133,11 @@ void SearchController::SearchButtonClicked() {
 
 void SearchController::RowsArrived() {
   for (SearchHandler::Arrival& arrival : handler_->TakeRows()) {
-    model_.AddBatch(std::move(arrival.rows), arrival.service);
+    if (arrival.withdrawn) {
+      RowsWithdrawn(arrival.service);
+    } else {
+      model_.AddBatch(std::move(arrival.rows), arrival.service);
+    }
   }
   ShowWaitingRows(false);
 }

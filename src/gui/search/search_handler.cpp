@@ -23,10 +23,10 @@ bool SearchHandler::Start(std::vector<SearchRequest> requests) {
   withPrints_ = services > 1;
   ready_.clear();
   building_.assign(services, ResultListModel::RecordBatch(withPrints_));
+  merger_.Clear();
   {
     std::lock_guard lock(mutex_);
     arrived_.clear();
-    withdrawn_.clear();
     waitingRows_ = 0;
     stopping_ = false;
     announced_ = 0;
@@ -44,12 +44,10 @@ bool SearchHandler::Start(std::vector<SearchRequest> requests) {
     Post();
   };
   events.reset = [this](std::size_t service) {
+    // The rows passed on stay where they wait: other services' batches may name them.
     building_[service] = ResultListModel::RecordBatch(withPrints_);
-    std::lock_guard lock(mutex_);
-    std::erase_if(arrived_, [service](const Arrival& a) { return a.service == service; });
-    waitingRows_ = 0;
-    for (const Arrival& a : arrived_) waitingRows_ += a.rows.size();
-    withdrawn_.push_back(service);
+    std::scoped_lock lock(mergeMutex_, mutex_);
+    arrived_.push_back(Arrival{.service = service, .rows = {}, .withdrawn = true});
     Post();
   };
   events.serviceEnded = [this](std::size_t service, const SearchOutcome& outcome) {
@@ -58,6 +56,10 @@ bool SearchHandler::Start(std::vector<SearchRequest> requests) {
     outcomes_[service] = outcome;
   };
   events.finished = [this] {
+    {
+      std::lock_guard merging(mergeMutex_);
+      merger_.Clear();
+    }
     std::lock_guard lock(mutex_);
     ended_ = true;
     Post();
@@ -86,14 +88,20 @@ void SearchHandler::PassOn(std::size_t service) {
   ResultListModel::RecordBatch& building = building_[service];
   if (building.empty()) return;
   Arrival arrival{service, std::exchange(building, ResultListModel::RecordBatch(withPrints_))};
+  std::unique_lock merging(mergeMutex_, std::defer_lock);
+  if (withPrints_) {
+    merging.lock();
+    merger_.Merge(arrival.rows);
+  }
   std::unique_lock lock(mutex_);
   waitingRows_ += arrival.rows.size();
   // Rows of the same service that wait already take these after them.
-  if (!arrived_.empty() && arrived_.back().service == service) {
+  if (!arrived_.empty() && arrived_.back().service == service && !arrived_.back().withdrawn) {
     arrived_.back().rows.Append(std::move(arrival.rows));
   } else {
     arrived_.push_back(std::move(arrival));
   }
+  if (merging.owns_lock()) merging.unlock();
   Post();
   taken_.wait(lock, [this] { return waitingRows_ < kMostWaitingRows || stopping_; });
 }
@@ -107,7 +115,6 @@ void SearchHandler::Post() {
 
 void SearchHandler::Deliver() {
   std::vector<Arrival> arrived;
-  std::vector<std::size_t> withdrawn;
   std::optional<std::vector<SearchOutcome>> outcomes;
   std::uint64_t announced = 0;
   {
@@ -115,16 +122,11 @@ void SearchHandler::Deliver() {
     posted_ = false;
     arrived = std::exchange(arrived_, {});
     waitingRows_ = 0;
-    withdrawn = std::exchange(withdrawn_, {});
     announced = std::exchange(announced_, 0);
     if (ended_) outcomes = std::move(outcomes_);
   }
   taken_.notify_all();
   if (announced > 0) emit bytesAnnounced(announced);
-  for (const std::size_t service : withdrawn) {
-    std::erase_if(ready_, [service](const Arrival& a) { return a.service == service; });
-    emit rowsWithdrawn(service);
-  }
   if (!arrived.empty()) {
     for (Arrival& a : arrived) ready_.push_back(std::move(a));
     emit rowsArrived();

@@ -1,7 +1,8 @@
 #pragma once
 // One search at a time for the window, of one service or several at once: the core's search
 // job, with its records made into rows on the job's threads and handed to the window's thread
-// in batches. The window only reacts to the signals; nothing here waits.
+// in batches. With several services the rows are merged by address there too, so that the
+// window's thread only appends. The window only reacts to the signals; nothing here waits.
 
 #include <QObject>
 #include <condition_variable>
@@ -24,20 +25,25 @@ class SearchHandler final : public QObject {
   // Stops a running search and waits for its threads: nothing arrives after this.
   ~SearchHandler() override;
 
-  // Searches every request's service at once. With more than one, each row carries its
-  // address print, for the list to merge rows by address. False, with nothing started, while
-  // a search runs or stops, or without a request.
+  // Searches every request's service at once. With more than one, the rows are merged by
+  // address before the list gets them: a batch holds the rows new to the list and names the
+  // rows listed already that its service also has. False, with nothing started, while a search
+  // runs or stops, or without a request.
   bool Start(std::vector<SearchRequest> requests);
   // The running search ends within a moment; rowsArrived may still come, then finished.
   void Stop();
   SearchState state() const { return state_; }
 
-  // Rows of one service, in the order they came.
+  // Rows of one service, in the order they came; or, when `withdrawn`, word that every row of
+  // the service so far is withdrawn (its reply is being read anew, and its rows come again from
+  // the first).
   struct Arrival {
     std::size_t service = 0;
     ResultListModel::RecordBatch rows;
+    bool withdrawn = false;
   };
-  // The rows that arrived since the last call, in the order they came.
+  // What arrived since the last call, in the order it came: the list must take it in this
+  // order, for a merged batch names rows by the order in which the merge listed them.
   std::vector<Arrival> TakeRows();
 
  signals:
@@ -45,9 +51,6 @@ class SearchHandler final : public QObject {
   void rowsArrived();
   // The replies announced this many bytes more, in all: room can be made for what they hold.
   void bytesAnnounced(qulonglong bytes);
-  // Every row of `service` so far is withdrawn: its reply is being read anew, and its rows come
-  // again from the first.
-  void rowsWithdrawn(std::size_t service);
   // The search has ended: each service's outcome, by index; state() is Idle again.
   void finished(const std::vector<xyx::SearchOutcome>& outcomes);
 
@@ -65,6 +68,11 @@ class SearchHandler final : public QObject {
   // Each touched only by its service's thread: rows of the piece being read.
   std::vector<ResultListModel::RecordBatch> building_;
 
+  // Taken before mutex_ by a service's thread that merges a batch, and held until the batch
+  // waits in arrived_: batches wait in the order they were merged.
+  std::mutex mergeMutex_;
+  ResultListModel::RowMerger merger_;
+
   std::mutex mutex_;  // guards what follows
   // While this many rows wait for the window's thread, the services' threads wait too (and so
   // do their transfers): what a busy window has yet to take stays bounded.
@@ -73,7 +81,6 @@ class SearchHandler final : public QObject {
   std::size_t waitingRows_ = 0;
   bool stopping_ = false;
   std::vector<Arrival> arrived_;
-  std::vector<std::size_t> withdrawn_;
   std::uint64_t announced_ = 0;
   std::vector<SearchOutcome> outcomes_;
   bool ended_ = false;

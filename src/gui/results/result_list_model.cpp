@@ -297,6 +297,8 @@ void ResultListModel::RecordBatch::Add(const RecordView& record) {
   if (!StoreRecord(record, store_, row)) return;
   rows_.push_back(row);
   if (withPrints_) {
+    // A row without any text still needs a place of its own: its start keys its sources.
+    if (store_.size() == row.start) store_.push_back(u'\0');
     address_.clear();
     AppendQvodAddress(record, address_);
     prints_.push_back(FingerprintOf(address_));
@@ -404,10 +406,11 @@ void ResultListModel::RecordBatch::Append(RecordBatch&& later) {
 
 void ResultListModel::RowMerger::Merge(RecordBatch& batch) {
   if (batch.prints_.size() != batch.rows_.size()) return;
-  const std::u16string_view from(batch.store_);
-  std::u16string store;
-  store.reserve(from.size());
+  // In place: every row of a batch with prints has a text unit at least (see Add), so the rows
+  // kept never need more room than they had.
+  std::u16string& store = batch.store_;
   std::size_t kept = 0;
+  std::size_t taken = 0;
   for (std::size_t i = 0; i < batch.rows_.size(); ++i) {
     const std::size_t known = prints_.size();
     const std::uint32_t number = NumberOf(batch.prints_[i]);
@@ -416,15 +419,18 @@ void ResultListModel::RowMerger::Merge(RecordBatch& batch) {
       continue;
     }
     StoredRow row = batch.rows_[i];
-    const std::size_t end = i + 1 < batch.rows_.size() ? batch.rows_[i + 1].start : from.size();
-    row.start = static_cast<std::uint32_t>(store.size());
-    store.append(from.substr(batch.rows_[i].start, end - batch.rows_[i].start));
-    // A row without any text still needs a place of its own: its start keys its sources.
-    if (store.size() == row.start) store.push_back(u'\0');
+    const std::size_t end = i + 1 < batch.rows_.size() ? batch.rows_[i + 1].start : store.size();
+    if (taken != row.start) {
+      std::copy(store.begin() + row.start, store.begin() + static_cast<std::ptrdiff_t>(end),
+                store.begin() + static_cast<std::ptrdiff_t>(taken));
+    }
+    const std::size_t length = end - row.start;
+    row.start = static_cast<std::uint32_t>(taken);
+    taken += length;
     batch.rows_[kept++] = row;
   }
   batch.rows_.resize(kept);
-  batch.store_ = std::move(store);
+  store.resize(taken);
   std::vector<Fingerprint>().swap(batch.prints_);
 }
 

@@ -477,15 +477,21 @@ void ResultListModel::AddBatch(RecordBatch&& batch, std::size_t source) {
   pending_.insert(pending_.end(), batch.rows_.begin(), batch.rows_.end());
   if (!Merging()) return;
   // The merge numbered the new rows after the rows listed so far, in this order.
+  // A row's number is its place among the sources, so no search for it by its start.
+  const std::uint64_t bit = source < 64 ? std::uint64_t{1} << source : 0;
   for (const StoredRow& row : batch.rows_) {
     sourceStarts_.push_back(row.start);
-    sourceBits_.push_back(0);
-    AddSource(row.start, source);
+    sourceBits_.push_back(bit);
+    if (bit == 0) AddSource(row.start, source);
   }
   for (const std::uint32_t number : batch.listed_) {
     if (number >= sourceStarts_.size()) continue;
     const std::uint32_t start = sourceStarts_[number];
-    AddSource(start, source);
+    if (bit != 0) {
+      sourceBits_[number] |= bit;
+    } else {
+      AddSource(start, source);
+    }
     if (withdrawn_.empty()) continue;
     // A row whose every source was withdrawn is back.
     if (auto row = withdrawn_.find(start); row != withdrawn_.end()) {

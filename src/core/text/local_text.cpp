@@ -88,9 +88,10 @@ std::size_t FindLastText(std::string_view hay, std::string_view needle, std::siz
   return found;
 }
 
-Text ReplaceAll(std::string_view text, std::string_view from, std::string_view to, Case mode) {
-  if (from.empty()) return Text(text);
-  Text out;
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to,
+                       Case mode) {
+  if (from.empty()) return std::string(text);
+  std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;
   for (;;) {
@@ -104,8 +105,8 @@ Text ReplaceAll(std::string_view text, std::string_view from, std::string_view t
   return out;
 }
 
-std::vector<Text> SplitText(std::string_view text, std::string_view separator) {
-  std::vector<Text> fields;
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator) {
+  std::vector<std::string> fields;
   if (separator.empty()) {
     if (!text.empty()) fields.emplace_back(text);
     return fields;
@@ -121,13 +122,13 @@ std::vector<Text> SplitText(std::string_view text, std::string_view separator) {
   return fields;
 }
 
-Text BytesToText(std::string_view bytes) {
+std::string BytesToText(std::string_view bytes) {
   const std::size_t zero = bytes.find('\0');
-  return Text(zero == npos ? bytes : bytes.substr(0, zero));
+  return std::string(zero == npos ? bytes : bytes.substr(0, zero));
 }
 
-Text AsciiLower(std::string_view text) {
-  Text out(text);
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
   for (std::size_t i = 0; i < out.size(); i += CharLength(out, i)) out[i] = LowerAscii(out[i]);
   return out;
 }

@@ -43,17 +43,17 @@ std::size_t FindLastText(std::string_view hay, std::string_view needle, std::siz
 
 // Replaces every occurrence of `from` by `to`, scanning left to right; inserted text is not
 // scanned again.
-Text ReplaceAll(std::string_view text, std::string_view from, std::string_view to,
-                Case mode = Case::Exact);
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to,
+                       Case mode = Case::Exact);
 
 // Splits by the "text array" rule: every separator ends a field (empty fields included);
 // the rest after the last separator is one more field only when it is not empty.
-std::vector<Text> SplitText(std::string_view text, std::string_view separator);
+std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
 
 // Bytes taken as text end at the first zero byte.
-Text BytesToText(std::string_view bytes);
+std::string BytesToText(std::string_view bytes);
 
 // Lower-cases ASCII letters only, leaving double-byte characters untouched.
-Text AsciiLower(std::string_view text);
+std::string AsciiLower(std::string_view text);
 
 }  // namespace xyx

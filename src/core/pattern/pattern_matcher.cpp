@@ -4,23 +4,23 @@
 
 namespace xyx {
 
-Text PatternMatcher::WildcardToPattern(std::string_view text) const {
+std::string PatternMatcher::WildcardToPattern(std::string_view text) const {
   return xyx::WildcardToPattern(text);
 }
 
-Text PatternMatcher::EscapeAll(std::string_view text) const {
+std::string PatternMatcher::EscapeAll(std::string_view text) const {
   return xyx::EscapeAll(text);
 }
 
-Text PatternMatcher::EscapeKeepAlternation(std::string_view text) const {
+std::string PatternMatcher::EscapeKeepAlternation(std::string_view text) const {
   return xyx::EscapeKeepAlternation(text);
 }
 
-Text PatternMatcher::MatchText(int matchIndex) const {
+std::string PatternMatcher::MatchText(int matchIndex) const {
   return engine_.MatchText(matchIndex);
 }
 
-Text PatternMatcher::SubMatchText(int matchIndex, int subIndex) const {
+std::string PatternMatcher::SubMatchText(int matchIndex, int subIndex) const {
   return engine_.SubMatchText(matchIndex, subIndex);
 }
 
@@ -32,7 +32,7 @@ int PatternMatcher::FindMatches(std::u16string_view subject) {
   return engine_.FindMatches(subject);
 }
 
-Text PatternMatcher::ReplaceMatches(std::string_view subject, std::string_view replacement) {
+std::string PatternMatcher::ReplaceMatches(std::string_view subject, std::string_view replacement) {
   return engine_.ReplaceMatches(subject, replacement);
 }
 
@@ -41,7 +41,7 @@ bool PatternMatcher::SetPattern(std::string_view pattern, bool ignoreCase, bool 
   return engine_.SetPattern(pattern, !ignoreCase, !multiline, !global);
 }
 
-Text PatternMatcher::GetPattern() const {
+std::string PatternMatcher::GetPattern() const {
   return engine_.GetPattern();
 }
 

@@ -3,6 +3,7 @@
 // positive (ignore case, multiline, global), all on when not given, and it offers the three
 // wildcard conversions alongside.
 
+#include <string>
 #include <string_view>
 
 #include "core/pattern/regex_engine.h"
@@ -17,19 +18,19 @@ class PatternMatcher {
   PatternMatcher(const PatternMatcher&) = default;  // copies the engine, sharing its object
   PatternMatcher& operator=(const PatternMatcher&) = default;
 
-  Text WildcardToPattern(std::string_view text) const;
-  Text EscapeAll(std::string_view text) const;
-  Text EscapeKeepAlternation(std::string_view text) const;
-  Text MatchText(int matchIndex) const;
-  Text SubMatchText(int matchIndex, int subIndex) const;
+  std::string WildcardToPattern(std::string_view text) const;
+  std::string EscapeAll(std::string_view text) const;
+  std::string EscapeKeepAlternation(std::string_view text) const;
+  std::string MatchText(int matchIndex) const;
+  std::string SubMatchText(int matchIndex, int subIndex) const;
   int FindMatches(std::string_view subject);
   // The same for text already in UTF-16: no conversion, and no allocation once the engine's
   // buffers have grown to the longest subject.
   int FindMatches(std::u16string_view subject);
-  Text ReplaceMatches(std::string_view subject, std::string_view replacement = {});
+  std::string ReplaceMatches(std::string_view subject, std::string_view replacement = {});
   bool SetPattern(std::string_view pattern, bool ignoreCase = true, bool multiline = true,
                   bool global = true);
-  Text GetPattern() const;
+  std::string GetPattern() const;
   int MatchCount() const;
   int SubMatchCount() const;
 

@@ -15,8 +15,8 @@ std::u16string RegexEngine::TextToVariant(std::string_view text) {
   return LocalToUtf16(LocalView(text));
 }
 
-Text RegexEngine::VariantToText(const RegexVariant& value) {
-  return value ? Utf16ToLocalText(*value).str() : Text();
+std::string RegexEngine::VariantToText(const RegexVariant& value) {
+  return value ? Utf16ToLocalText(*value).str() : std::string();
 }
 
 bool RegexEngine::SetPattern(std::string_view newPattern, bool caseSensitive, bool singleLine,
@@ -78,19 +78,19 @@ RegexVariant RegexEngine::MatchValue(int matchIndex, int subIndex) const {
   return m->SubMatches().Item(subIndex - 1);
 }
 
-Text RegexEngine::MatchText(int matchIndex, int subIndex) const {
+std::string RegexEngine::MatchText(int matchIndex, int subIndex) const {
   return VariantToText(MatchValue(matchIndex, subIndex));
 }
 
-Text RegexEngine::SubMatchText(int matchIndex, int subIndex) const {
+std::string RegexEngine::SubMatchText(int matchIndex, int subIndex) const {
   return VariantToText(MatchValue(matchIndex, subIndex));
 }
 
-Text RegexEngine::ReplaceMatches(std::string_view subject, std::string_view replacement,
-                                 std::optional<std::string_view> newPattern, bool caseSensitive,
-                                 bool singleLine, bool firstMatchOnly) {
+std::string RegexEngine::ReplaceMatches(std::string_view subject, std::string_view replacement,
+                                        std::optional<std::string_view> newPattern,
+                                        bool caseSensitive, bool singleLine, bool firstMatchOnly) {
   if (newPattern) SetPattern(*newPattern, caseSensitive, singleLine, firstMatchOnly);
-  if (!regExp_) return Text();
+  if (!regExp_) return std::string();
   return VariantToText(regExp_->Replace(TextToVariant(subject), TextToVariant(replacement)));
 }
 
@@ -98,7 +98,7 @@ bool RegexEngine::TestMatch(std::string_view subject) {
   return regExp_ && regExp_->Test(TextToVariant(subject));
 }
 
-Text RegexEngine::GetPattern() const {
+std::string RegexEngine::GetPattern() const {
   return pattern_;
 }
 

@@ -33,16 +33,16 @@ class RegexEngine {
                         bool firstMatchOnly = false);
   int MatchCount() const;
   RegexVariant MatchValue(int matchIndex, int subIndex) const;
-  Text MatchText(int matchIndex, int subIndex = 0) const;
-  Text SubMatchText(int matchIndex, int subIndex) const;
+  std::string MatchText(int matchIndex, int subIndex = 0) const;
+  std::string SubMatchText(int matchIndex, int subIndex) const;
   // With a pattern given, SetPattern(pattern, flags...) runs first; without one the flags are
   // ignored and the current pattern and switches apply.
-  Text ReplaceMatches(std::string_view subject, std::string_view replacement = {},
-                      std::optional<std::string_view> pattern = std::nullopt,
-                      bool caseSensitive = false, bool singleLine = false,
-                      bool firstMatchOnly = false);
+  std::string ReplaceMatches(std::string_view subject, std::string_view replacement = {},
+                             std::optional<std::string_view> pattern = std::nullopt,
+                             bool caseSensitive = false, bool singleLine = false,
+                             bool firstMatchOnly = false);
   bool TestMatch(std::string_view subject);
-  Text GetPattern() const;
+  std::string GetPattern() const;
   int SubMatchCount() const;
   // In UTF-16 code units.
   int MatchLength(int matchIndex, int subIndex = 0) const;
@@ -54,13 +54,13 @@ class RegexEngine {
 
  private:
   static std::u16string TextToVariant(std::string_view text);
-  static Text VariantToText(const RegexVariant& value);
+  static std::string VariantToText(const RegexVariant& value);
   std::optional<Match> MatchItem(int matchIndex) const;
 
   std::shared_ptr<RegExpObject> regExp_;
   std::shared_ptr<MatchCollection> matches_;
   std::int32_t flags_ = 0;  // 1 ignore case, 2 multiline, 4 global, as last written
-  Text pattern_;            // the last non-empty pattern written
+  std::string pattern_;     // the last non-empty pattern written
 };
 
 }  // namespace xyx

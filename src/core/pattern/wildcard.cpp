@@ -34,8 +34,8 @@ bool InSet(char c, Set set) {
 
 // One left-to-right pass gives the same text as one pass per character in the table's
 // order: the backslash pass comes first, so no later backslash is ever escaped again.
-Text Escape(std::string_view text, Set set, bool wildcards) {
-  Text out;
+std::string Escape(std::string_view text, Set set, bool wildcards) {
+  std::string out;
   out.reserve(text.size() + text.size() / 4);
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t len = CharLength(text, i);
@@ -56,13 +56,13 @@ Text Escape(std::string_view text, Set set, bool wildcards) {
 
 }  // namespace
 
-Text WildcardToPattern(std::string_view text) {
+std::string WildcardToPattern(std::string_view text) {
   return Escape(text, Set::Regex, true);
 }
-Text EscapeAll(std::string_view text) {
+std::string EscapeAll(std::string_view text) {
   return Escape(text, Set::Full, false);
 }
-Text EscapeKeepAlternation(std::string_view text) {
+std::string EscapeKeepAlternation(std::string_view text) {
   return Escape(text, Set::KeepAlternation, false);
 }
 

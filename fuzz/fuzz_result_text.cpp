@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long long position = 0;
   const xyx::Text cut = xyx::CutBetween(input, kMarker, "</return>", 0, 0, position);
   if (xyx::ResultTextView(input).has_value() != (position != 0)) std::abort();
-  const auto resultText = xyx::ResultText(input);
+  const auto resultText = xyx::ResultText(xyx::LocalView(input));
   if (xyx::FindText(input, kMarker) != xyx::npos) {
     if (resultText.has_value() != (position != 0) || (resultText && *resultText != cut)) {
       std::abort();
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else if (resultText != xyx::ReturnElementText(input)) {
     std::abort();
   }
-  if (xyx::ExtractResultText(xyx::LocalView(input)) != resultText.value_or(xyx::Text())) {
+  if (xyx::ExtractResultText(xyx::LocalView(input)) != resultText.value_or(xyx::LocalText())) {
     std::abort();
   }
   // Any text without markup, put in a toolkit's return element, comes back unchanged.
@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (xyx::ParseSize(input) != SlowParseSize(input)) std::abort();
   // A fault's text is read from the same replies.
-  if (const auto fault = xyx::SoapFaultString(input); fault && fault->size() > input.size()) {
+  if (const auto fault = xyx::SoapFaultString(xyx::LocalView(input));
+      fault && fault->size() > input.size()) {
     std::abort();
   }
 

@@ -69,17 +69,17 @@ TEST(ReturnElement, TheExactMarkerComesFirst) {
       {"<tns:return>A</tns:return>", "A"},
   };
   for (const auto& [reply, want] : rows) {
-    EXPECT_EQ(ResultText(reply), want) << reply;
+    EXPECT_EQ(ResultText(LocalView(reply)), want) << reply;
     EXPECT_EQ(ExtractResultText(LocalView(reply)), want.value_or("")) << reply;
   }
 }
 
 TEST(ReturnElement, FieldsOfAToolkitReplyReadAsTheyWereMeant) {
   // A CDATA "&amp;" stays "&amp;" in the field; a reference in character data is resolved.
-  const auto text =
-      ResultText("<tns:return><![CDATA[1|H|a&amp;b|0|]]>x &lt;y&gt; &#25105;</tns:return>");
+  const auto text = ResultText(
+      LocalView("<tns:return><![CDATA[1|H|a&amp;b|0|]]>x &lt;y&gt; &#25105;</tns:return>"));
   ASSERT_TRUE(text);
-  const auto records = test::ParseResultText(*text);
+  const auto records = test::ParseResultText(text->view());
   ASSERT_EQ(records.size(), 1u) << *text;
   EXPECT_EQ(records[0].actor, "a&amp;b");
   EXPECT_EQ(records[0].name, "x <y> \xCE\xD2");  // U+6211 in local text

@@ -91,9 +91,9 @@ inline ReplyReading ReadWholeReply(std::string_view body, bool whole = true) {
     }
     out.resultText = true;
     ReadRecords(rest.substr(0, complete), out.records);
-  } else if (const auto toolkit = ResultText(text.view())) {
+  } else if (const auto toolkit = ResultText(text)) {
     out.resultText = out.ended = true;
-    ReadRecords(*toolkit, out.records);
+    ReadRecords(toolkit->view(), out.records);
   } else {
     out.reply = text;
   }

@@ -47,7 +47,7 @@ std::optional<std::string_view> ResultTextView(std::string_view reply);
 // and the first "</return>" after it (nothing without that); otherwise the text of the first
 // element whose local name is "return" (see ReturnElementText), as standard SOAP toolkits write
 // it. Nothing when the reply holds neither.
-std::optional<Text> ResultText(std::string_view reply);
+std::optional<LocalText> ResultText(LocalView reply);
 
 // The result text of a reply; empty when there is none.
 LocalText ExtractResultText(LocalView reply);

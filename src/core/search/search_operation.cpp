@@ -125,8 +125,8 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
   const LocalText reply = success ? std::move(end.reply) : DecodeText(RawView(otherReply));
   // SOAP 1.1 services send faults with status 500; a fault is a fault whatever the status.
   SearchOutcome failed;
-  if (auto fault = SoapFaultString(reply.view())) {
-    failed = Failed(SearchFailure::SoapFault, FirstBytes(*fault, kMaxFaultBytes));
+  if (auto fault = SoapFaultString(reply)) {
+    failed = Failed(SearchFailure::SoapFault, FirstBytes(fault->view(), kMaxFaultBytes));
   } else if (!success) {
     std::string detail = std::to_string(status);
     const Text statusText = session.GetStatusText();
@@ -163,12 +163,12 @@ std::string_view SearchFailureName(SearchFailure failure) {
   return "failed";
 }
 
-std::optional<Text> SoapFaultString(std::string_view reply) {
+std::optional<LocalText> SoapFaultString(LocalView reply) {
   // The fault element of SOAP 1.1 holds an unqualified faultstring.
   const auto fault =
-      TextBetweenView(reply, "<faultstring>", "</faultstring>", 0, 0, nullptr, Case::Exact);
+      TextBetweenView(reply.view(), "<faultstring>", "</faultstring>", 0, 0, nullptr, Case::Exact);
   if (!fault) return std::nullopt;
-  return ResolveXmlReferences(*fault);
+  return LocalText(ResolveXmlReferences(*fault));
 }
 
 }  // namespace xyx

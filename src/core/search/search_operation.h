@@ -85,6 +85,6 @@ std::string_view SearchFailureName(SearchFailure failure);
 
 // The fault string of a SOAP fault reply, references resolved; nothing when the reply holds
 // no fault.
-std::optional<Text> SoapFaultString(std::string_view reply);
+std::optional<LocalText> SoapFaultString(LocalView reply);
 
 }  // namespace xyx

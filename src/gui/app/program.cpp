@@ -77,6 +77,8 @@ void WatchStartup(QWidget& window) {
 int RunDesktopProgram(int& argc, char** argv) {
   SinceMain().start();
   QApplication app(argc, argv);
+  // Lets the desktop match the window to its entry and icon (Wayland's app id).
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.xiyingxia.xiyingxia"));
   InstallQtTranslations(app, QtTextLocale());
 
   // Its constructor creates the request object; when that fails, requests just come back

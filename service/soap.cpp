@@ -356,12 +356,6 @@ std::string_view SoapContentType(SoapVersion version) {
                                      : "text/xml; charset=utf-8";
 }
 
-std::string EscapeField(std::string_view text) {
-  std::string out;
-  AppendField(out, text);
-  return out;
-}
-
 std::string_view SearchResponseHead(SoapVersion version) {
   return version == SoapVersion::k12 ? kResponse12Head : kResponseHead;
 }
@@ -383,13 +377,6 @@ void AppendResultLine(std::string& out, long long size, std::string_view hash,
   out += '|';
   AppendField(out, name);
   out += '\n';
-}
-
-std::string SearchResponse(const std::vector<CatalogueEntry>& entries, SoapVersion version) {
-  std::string out(SearchResponseHead(version));
-  for (const auto& e : entries) AppendResultLine(out, e.size, e.hash, e.actor, e.extra, e.name);
-  out += SearchResponseTail(version);
-  return out;
 }
 
 std::string FaultResponse(const SoapFault& fault, SoapVersion version) {

@@ -169,7 +169,7 @@ void ResultsTest::ClickHeader(int column) {
 
 void ResultsTest::FillRows(std::vector<ResultRow> rows) {
   Model()->Clear();
-  Model()->AppendRows(std::move(rows));
+  for (const ResultRow& row : rows) Model()->AppendRow(row);
 }
 
 void ResultsTest::DoubleClickRow(int row) {
@@ -284,7 +284,9 @@ void ResultsTest::emptyListStillFlipsTheDirection() {
 void ResultsTest::sortRefusesWhatItCannotSort() {
   ResultListModel list;
   QVERIFY(!SortListByColumn(list, 0));
-  list.AppendRows({Row("b", "", "x", -5), Row("a", "", "y", 3), Row("c", "", "z", -7)});
+  for (const auto& row : {Row("b", "", "x", -5), Row("a", "", "y", 3), Row("c", "", "z", -7)}) {
+    list.AppendRow(row);
+  }
   QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
   QSignalSpy layout(&list, &QAbstractItemModel::layoutChanged);
   for (const auto& [column, kind] :

@@ -240,7 +240,7 @@ void SearchTest::searchFillsRowsFromTheService() {
       "1024\tHASH4\tSomeone\tanother film\t3\n");
   auto* model = Model();
   // Rows of an earlier search are gone.
-  model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
+  model->AppendRow(ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1});
   Search(QStringLiteral("无间道"));
   QCOMPARE(model->ColumnTitle(0), FoundTitle(3));
   QCOMPARE(Button()->text(), kIdle);
@@ -401,7 +401,7 @@ void SearchTest::severalServicesListEachResourceOnce() {
 
 void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
   auto* model = Model();
-  model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
+  model->AppendRow(ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1});
   const QString before = window_->StatusText();
   PointAt(ServiceAddress(LocalView("127.0.0.1:1")).str());
   // The window learns how the search failed, and the status bar says why.

@@ -180,18 +180,6 @@ bool ResultLineReader::Next(std::string_view& line) {
   return true;
 }
 
-std::size_t CountRecords(std::string_view text) {
-  SeparatorScanner scanner(text);
-  std::size_t pos = 0;
-  bool ended = false;
-  ScannedLine line;
-  std::size_t count = 0;
-  while (ScanLine(text, scanner, pos, ended, line)) {
-    if (HasFiveFields(line)) ++count;
-  }
-  return count;
-}
-
 bool ResultRecordReader::Next(ResourceRecord& record, bool& isRecord) {
   ScannedLine scanned;
   if (!ScanLine(text_, scanner_, pos_, ended_, scanned)) return false;

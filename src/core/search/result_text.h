@@ -82,10 +82,6 @@ class ResultRecordReader {
   std::array<Text, 5> resolved_;  // fields with references, resolved
 };
 
-// How many lines of a result text have exactly five fields: the rows it gives, without
-// reading them.
-std::size_t CountRecords(std::string_view text);
-
 // The record of a line with exactly five fields; nothing for any other line. Character and
 // entity references in each field are resolved after the split, so "&#124;" never splits.
 std::optional<ResourceRecord> SplitResultLine(std::string_view line);

@@ -212,21 +212,11 @@ bool ResultListModel::StoreTexts(const std::array<QString, 4>& texts, int image,
 
 int ResultListModel::AppendRow(const ResultRow& row) {
   const int at = rowCount();
-  AppendRows({row});
-  return rowCount() > at ? at : -1;
-}
-
-void ResultListModel::AppendRows(const std::vector<ResultRow>& rows) {
-  std::vector<StoredRow> stored;
-  stored.reserve(rows.size());
-  for (const ResultRow& row : rows) {
-    StoredRow one;
-    if (!StoreTexts(row.texts, row.imageIndex, row.value, one)) break;
-    stored.push_back(one);
-  }
-  if (stored.empty()) return;
-  pending_.insert(pending_.end(), stored.begin(), stored.end());
+  StoredRow stored;
+  if (!StoreTexts(row.texts, row.imageIndex, row.value, stored)) return -1;
+  pending_.push_back(stored);
   CommitRecords();
+  return rowCount() > at ? at : -1;
 }
 
 std::uint32_t ResultListModel::StoreLocal(std::string_view local, std::u16string& store) {

@@ -28,7 +28,7 @@
 #include "gui/results/result_list_model.h"
 #include "gui/results/result_list_view.h"
 #include "gui/search/search_controller.h"
-#include "service_process.h"
+#include "support/service_process.h"
 #include "support/test_servers.h"
 
 namespace xyx {
@@ -185,7 +185,7 @@ class SearchTest : public QObject {
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
-  ServiceProcess service_;
+  test::ServiceProcess service_;
   std::unique_ptr<HttpSession> session_;
   PlayerLocator locator_;
   std::unique_ptr<MainWindow> window_;
@@ -207,10 +207,10 @@ void SearchTest::cleanup() {
 }
 
 void SearchTest::StartService(const QByteArray& catalogue) {
-  QByteArray error;
-  const QString host = service_.Start(dir_->path(), catalogue, {"--limit", "100000"}, error);
-  QVERIFY2(!host.isEmpty(), error.constData());
-  PointAt(ServiceAddress(LocalView(host.toStdString())).str());
+  const std::string tsv = dir_->filePath(QStringLiteral("catalogue.tsv")).toStdString();
+  QVERIFY(test::WriteFile(tsv, catalogue.toStdString()));
+  QVERIFY2(service_.Start({"--import", tsv, "--limit", "100000"}), service_.stderrText().c_str());
+  PointAt(ServiceAddress(LocalView(service_.host())).str());
 }
 
 void SearchTest::PointAt(const Text& address) {

@@ -228,13 +228,11 @@ std::optional<ResourceRecord> SplitResultLine(std::string_view line) {
 
 void AppendQvodAddress(const RecordView& record, Text& out) {
   out.reserve(out.size() + 7 + record.size.size() + record.hash.size() + record.name.size() + 3);
-  out += "qvod://";
-  out += record.size;
-  out += '|';
-  out += record.hash;
-  out += '|';
-  out += record.name;
-  out += '|';
+  AppendQvodAddressOf(out, [&record](Text& to, QvodField field) {
+    to += field == QvodField::kSize   ? record.size
+          : field == QvodField::kHash ? record.hash
+                                      : record.name;
+  });
 }
 
 Text QvodAddress(const ResourceRecord& record) {

@@ -106,14 +106,16 @@ void ResultListModel::AppendAddress(const StoredRow& row, std::u16string_view st
     out.append(Slot(row, kThirdSlot, store));
     return;
   }
-  // "qvod://" size "|" hash "|" name "|", the fields as they came.
-  out.append(u"qvod://");
-  AppendSlotText(row, kFourthSlot, store, out);
-  out.push_back(u'|');
-  AppendSlotText(row, kThirdSlot, store, out);
-  out.push_back(u'|');
-  out.append(Slot(row, kNameSlot, store));
-  out.push_back(u'|');
+  // The fields as they came.
+  AppendQvodAddressOf(out, [&](std::u16string& to, QvodField field) {
+    if (field == QvodField::kSize) {
+      AppendSlotText(row, kFourthSlot, store, to);
+    } else if (field == QvodField::kHash) {
+      AppendSlotText(row, kThirdSlot, store, to);
+    } else {
+      to.append(Slot(row, kNameSlot, store));
+    }
+  });
 }
 
 std::u16string_view ResultListModel::CellUnits(int row, int column, std::u16string& scratch) const {

@@ -16,17 +16,14 @@
 #include <thread>
 
 #include "core/search/protocol.h"
+#include "support/deadline.h"
 
 namespace xyx::service {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int Remaining(Clock::time_point end) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
+using test::RemainingMs;
 
 }  // namespace
 
@@ -75,7 +72,7 @@ std::string RawClient::ReceiveUntilClosed(std::chrono::milliseconds wait) {
   char data[65536];
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) break;
+    if (poll(&p, 1, RemainingMs(end)) <= 0) break;
     const ssize_t n = recv(fd_, data, sizeof data, 0);
     if (n <= 0) break;
     all.append(data, static_cast<std::size_t>(n));
@@ -85,7 +82,6 @@ std::string RawClient::ReceiveUntilClosed(std::chrono::milliseconds wait) {
 
 std::string RawClient::ReceiveReply(std::chrono::milliseconds wait) {
   const auto end = Clock::now() + wait;
-  char data[65536];
   for (;;) {
     const auto headEnd = buffered_.find("\r\n\r\n");
     if (headEnd != std::string::npos) {
@@ -98,26 +94,26 @@ std::string RawClient::ReceiveReply(std::chrono::milliseconds wait) {
         return reply;
       }
     }
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) break;
-    const ssize_t n = recv(fd_, data, sizeof data, 0);
-    if (n <= 0) break;
-    buffered_.append(data, static_cast<std::size_t>(n));
+    if (!ReceiveMore(end)) break;
   }
   return std::exchange(buffered_, std::string());
 }
 
 std::string RawClient::ReceiveAtLeast(std::size_t bytes, std::chrono::milliseconds wait) {
   const auto end = Clock::now() + wait;
-  char data[4096];
-  while (buffered_.size() < bytes) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) break;
-    const ssize_t n = recv(fd_, data, sizeof data, 0);
-    if (n <= 0) break;
-    buffered_.append(data, static_cast<std::size_t>(n));
+  while (buffered_.size() < bytes && ReceiveMore(end)) {
   }
   return std::exchange(buffered_, std::string());
+}
+
+bool RawClient::ReceiveMore(std::chrono::steady_clock::time_point end) {
+  char data[65536];
+  pollfd p{fd_, POLLIN, 0};
+  if (poll(&p, 1, RemainingMs(end)) <= 0) return false;
+  const ssize_t n = recv(fd_, data, sizeof data, 0);
+  if (n <= 0) return false;
+  buffered_.append(data, static_cast<std::size_t>(n));
+  return true;
 }
 
 std::string RawClient::ReceiveChunkedReply(std::chrono::milliseconds wait) {
@@ -143,7 +139,7 @@ std::string RawClient::ReceiveChunkedReply(std::chrono::milliseconds wait) {
       at = next;
     }
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) break;
+    if (poll(&p, 1, RemainingMs(end)) <= 0) break;
     const ssize_t n = recv(fd_, data.data(), data.size(), 0);
     if (n <= 0) break;
     buffered_.append(data.data(), static_cast<std::size_t>(n));
@@ -156,7 +152,7 @@ bool RawClient::ClosedWithin(std::chrono::milliseconds wait) {
   char data[65536];
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) return false;
+    if (poll(&p, 1, RemainingMs(end)) <= 0) return false;
     const ssize_t n = recv(fd_, data, sizeof data, 0);
     if (n <= 0) return true;
     buffered_.append(data, static_cast<std::size_t>(n));

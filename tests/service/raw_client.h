@@ -40,6 +40,10 @@ class RawClient {
   bool ClosedWithin(std::chrono::milliseconds wait);
 
  private:
+  // Appends what arrives before `end` to the buffer; false when nothing did or the connection
+  // closed.
+  bool ReceiveMore(std::chrono::steady_clock::time_point end);
+
   int fd_ = -1;
   std::string buffered_;
 };

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/deadline.h"
+
 extern char** environ;
 
 namespace xyx::test {
@@ -20,11 +22,7 @@ namespace xyx::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int Remaining(Clock::time_point end) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
+using test::RemainingMs;
 
 }  // namespace
 
@@ -74,7 +72,7 @@ bool ServiceProcess::Start(const std::vector<std::string>& args,
   char c;
   while (line.find('\n') == std::string::npos) {
     pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0 || read(out[0], &c, 1) != 1) break;
+    if (poll(&p, 1, RemainingMs(end)) <= 0 || read(out[0], &c, 1) != 1) break;
     line += c;
   }
   close(out[0]);

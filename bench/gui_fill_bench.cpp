@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   };
   const auto search = [&](int lines) {
     // Rows of an earlier search, so that the filling starts where the list is emptied.
-    model->AppendRows({xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1}});
+    model->AppendRow(xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1});
     gaps.Reset();
     const double ms = run(QString::number(lines));
     const Fill fill{model->rowCount(), ms, gaps.LongestMs(), StatusKb("VmRSS:")};

@@ -33,7 +33,7 @@
 #include "gui/results/result_list_view.h"
 #include "gui/results/sorting.h"
 #include "gui/search/search_controller.h"
-#include "service_process.h"
+#include "support/service_process.h"
 #include "window_controls.h"
 
 namespace xyx {
@@ -110,7 +110,7 @@ class ResultsTest : public QObject, private WindowControls {
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
-  ServiceProcess service_;
+  test::ServiceProcess service_;
   std::unique_ptr<HttpSession> session_;
   std::unique_ptr<PlayerLocator> locator_;
   std::unique_ptr<MainWindow> window_;
@@ -155,10 +155,10 @@ void ResultsTest::cleanup() {
 }
 
 void ResultsTest::StartService(const QByteArray& catalogue) {
-  QByteArray error;
-  const QString host = service_.Start(dir_->path(), catalogue, {}, error);
-  QVERIFY2(!host.isEmpty(), error.constData());
-  window_->searchController()->SetServiceAddress(ServiceAddress(LocalView(host.toStdString())));
+  const std::string tsv = dir_->filePath(QStringLiteral("catalogue.tsv")).toStdString();
+  QVERIFY(test::WriteFile(tsv, catalogue.toStdString()));
+  QVERIFY2(service_.Start({"--import", tsv}), service_.stderrText().c_str());
+  window_->searchController()->SetServiceAddress(ServiceAddress(LocalView(service_.host())));
 }
 
 void ResultsTest::ClickHeader(int column) {
@@ -169,7 +169,7 @@ void ResultsTest::ClickHeader(int column) {
 
 void ResultsTest::FillRows(std::vector<ResultRow> rows) {
   Model()->Clear();
-  Model()->AppendRows(std::move(rows));
+  for (const ResultRow& row : rows) Model()->AppendRow(row);
 }
 
 void ResultsTest::DoubleClickRow(int row) {
@@ -284,7 +284,9 @@ void ResultsTest::emptyListStillFlipsTheDirection() {
 void ResultsTest::sortRefusesWhatItCannotSort() {
   ResultListModel list;
   QVERIFY(!SortListByColumn(list, 0));
-  list.AppendRows({Row("b", "", "x", -5), Row("a", "", "y", 3), Row("c", "", "z", -7)});
+  for (const auto& row : {Row("b", "", "x", -5), Row("a", "", "y", 3), Row("c", "", "z", -7)}) {
+    list.AppendRow(row);
+  }
   QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
   QSignalSpy layout(&list, &QAbstractItemModel::layoutChanged);
   for (const auto& [column, kind] :

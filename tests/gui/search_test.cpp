@@ -28,7 +28,7 @@
 #include "gui/results/result_list_model.h"
 #include "gui/results/result_list_view.h"
 #include "gui/search/search_controller.h"
-#include "service_process.h"
+#include "support/service_process.h"
 #include "support/test_servers.h"
 
 namespace xyx {
@@ -185,7 +185,7 @@ class SearchTest : public QObject {
   }
 
   std::unique_ptr<QTemporaryDir> dir_;
-  ServiceProcess service_;
+  test::ServiceProcess service_;
   std::unique_ptr<HttpSession> session_;
   PlayerLocator locator_;
   std::unique_ptr<MainWindow> window_;
@@ -207,10 +207,10 @@ void SearchTest::cleanup() {
 }
 
 void SearchTest::StartService(const QByteArray& catalogue) {
-  QByteArray error;
-  const QString host = service_.Start(dir_->path(), catalogue, {"--limit", "100000"}, error);
-  QVERIFY2(!host.isEmpty(), error.constData());
-  PointAt(ServiceAddress(LocalView(host.toStdString())).str());
+  const std::string tsv = dir_->filePath(QStringLiteral("catalogue.tsv")).toStdString();
+  QVERIFY(test::WriteFile(tsv, catalogue.toStdString()));
+  QVERIFY2(service_.Start({"--import", tsv, "--limit", "100000"}), service_.stderrText().c_str());
+  PointAt(ServiceAddress(LocalView(service_.host())).str());
 }
 
 void SearchTest::PointAt(const Text& address) {
@@ -240,7 +240,7 @@ void SearchTest::searchFillsRowsFromTheService() {
       "1024\tHASH4\tSomeone\tanother film\t3\n");
   auto* model = Model();
   // Rows of an earlier search are gone.
-  model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
+  model->AppendRow(ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1});
   Search(QStringLiteral("无间道"));
   QCOMPARE(model->ColumnTitle(0), FoundTitle(3));
   QCOMPARE(Button()->text(), kIdle);
@@ -401,7 +401,7 @@ void SearchTest::severalServicesListEachResourceOnce() {
 
 void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
   auto* model = Model();
-  model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
+  model->AppendRow(ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1});
   const QString before = window_->StatusText();
   PointAt(ServiceAddress(LocalView("127.0.0.1:1")).str());
   // The window learns how the search failed, and the status bar says why.

@@ -137,7 +137,7 @@ class SearchToolsTest : public QObject, private WindowControls {
   }
   void Fill(std::vector<ResultRow> rows) {
     Model()->Clear();
-    Model()->AppendRows(rows);
+    for (const ResultRow& row : rows) Model()->AppendRow(row);
   }
   // Runs `pick` on the menu that pops up next.
   static void OnNextMenu(const std::function<void(QMenu*)>& pick) {

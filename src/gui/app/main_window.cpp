@@ -31,6 +31,7 @@
 #include "gui/results/result_title.h"
 #include "gui/search/search_controller.h"
 #include "gui/search/search_history_controller.h"
+#include "xiyingxia_version.h"
 
 // Resources of a static library have to be registered by hand; Q_INIT_RESOURCE must be used
 // outside any namespace.
@@ -90,7 +91,7 @@ MainWindow::MainWindow(HttpSession& session, PlayerLocator& locator, QWidget* pa
     : QWidget(parent), locator_(locator) {
   InitGuiResources();
   setObjectName(QStringLiteral("窗口"));
-  setWindowTitle(QStringLiteral("垣禾·析影匣 v1.21"));
+  setWindowTitle(QStringLiteral("垣禾·析影匣 v" XIYINGXIA_SHORT_VERSION));
   setWindowIcon(QIcon(RenderSvg(QStringLiteral(":/xiyingxia/product.svg"), QSize(64, 64))));
   move(50, 50);
   resize(kDesignedOuterSize);

@@ -106,14 +106,16 @@ void ResultListModel::AppendAddress(const StoredRow& row, std::u16string_view st
     out.append(Slot(row, kThirdSlot, store));
     return;
   }
-  // "qvod://" size "|" hash "|" name "|", the fields as they came.
-  out.append(u"qvod://");
-  AppendSlotText(row, kFourthSlot, store, out);
-  out.push_back(u'|');
-  AppendSlotText(row, kThirdSlot, store, out);
-  out.push_back(u'|');
-  out.append(Slot(row, kNameSlot, store));
-  out.push_back(u'|');
+  // The fields as they came.
+  AppendQvodAddressOf(out, [&](std::u16string& to, QvodField field) {
+    if (field == QvodField::kSize) {
+      AppendSlotText(row, kFourthSlot, store, to);
+    } else if (field == QvodField::kHash) {
+      AppendSlotText(row, kThirdSlot, store, to);
+    } else {
+      to.append(Slot(row, kNameSlot, store));
+    }
+  });
 }
 
 std::u16string_view ResultListModel::CellUnits(int row, int column, std::u16string& scratch) const {
@@ -212,21 +214,11 @@ bool ResultListModel::StoreTexts(const std::array<QString, 4>& texts, int image,
 
 int ResultListModel::AppendRow(const ResultRow& row) {
   const int at = rowCount();
-  AppendRows({row});
-  return rowCount() > at ? at : -1;
-}
-
-void ResultListModel::AppendRows(const std::vector<ResultRow>& rows) {
-  std::vector<StoredRow> stored;
-  stored.reserve(rows.size());
-  for (const ResultRow& row : rows) {
-    StoredRow one;
-    if (!StoreTexts(row.texts, row.imageIndex, row.value, one)) break;
-    stored.push_back(one);
-  }
-  if (stored.empty()) return;
-  pending_.insert(pending_.end(), stored.begin(), stored.end());
+  StoredRow stored;
+  if (!StoreTexts(row.texts, row.imageIndex, row.value, stored)) return -1;
+  pending_.push_back(stored);
   CommitRecords();
+  return rowCount() > at ? at : -1;
 }
 
 std::uint32_t ResultListModel::StoreLocal(std::string_view local, std::u16string& store) {

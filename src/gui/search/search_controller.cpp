@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "core/platform/memory.h"
+#include "core/base/memory.h"
 #include "core/search/failure_message.h"
 #include "core/search/search_settings.h"
 #include "core/search/services.h"

@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick wrk hyperfine curl python3
   python3-zeep python3-spyne
-  scdoc librsvg2-bin dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
+  scdoc librsvg2-bin dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db reuse
 )
 
 missing=()

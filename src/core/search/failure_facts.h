@@ -1,8 +1,11 @@
 #pragma once
-// What a failed search tells the user: one line with the reason in words a user understands,
-// and the address or detail it concerns. The window shows it in its status bar; the terminal
-// program writes an English line of the same reason.
+// What a failed search concerns, ready to be put in words: the window says it in the user's
+// language, the terminal program in English. What came from outside (a transfer's reason, a
+// fault string) is one plain line, kept short; an address is its host and port, never its
+// account.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "core/search/search_operation.h"
@@ -13,15 +16,20 @@ namespace xyx {
 // At most this many characters of the service's own text (a fault string) are shown.
 inline constexpr std::size_t kShownFaultCharacters = 200;
 
-// "搜索失败：" and the reason, for example "搜索失败：无法连接搜索服务
-// 127.0.0.1:8080（连接被拒绝）". Empty for a search that did not fail or was abandoned.
-Utf8Text SearchFailureMessage(const SearchOutcome& outcome);
-// The reason alone, as SearchFailureMessage gives it after "搜索失败：".
-Utf8Text SearchFailureReason(const SearchOutcome& outcome);
+struct SearchFailureFacts {
+  SearchFailure failure = SearchFailure::Unreachable;
+  Utf8Text host{};  // the service's host and port
+  // Unreachable: why no exchange took place.
+  enum class Connection { Other, Refused, Unresolved } connection = Connection::Other;
+  Utf8Text transferReason{};  // Unreachable for another reason: the transfer's own words
+  double seconds = 0;         // TimedOut: the time limit that ran out; 0 when not known
+  int status = 0;             // HttpStatus: the reply's status code
+  std::size_t capBytes = 0;   // TooLarge: the cap on replies; 0 when not known
+  Utf8Text fault{};           // SoapFault: the service's fault string; may be empty
+};
 
-// The reason in English, one line without a line end, for example "cannot connect to the search
-// service at 127.0.0.1:8080 (connection refused)".
-std::string SearchFailureLine(const SearchOutcome& outcome);
+// The facts of a failed search (an abandoned one included); nothing for one that succeeded.
+std::optional<SearchFailureFacts> FailureFacts(const SearchOutcome& outcome);
 
 // The host and port of a service address: what lies between "scheme://" and the path.
 std::string AddressHost(LocalView address);

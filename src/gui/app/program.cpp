@@ -77,7 +77,7 @@ void WatchStartup(QWidget& window) {
 int RunDesktopProgram(int& argc, char** argv) {
   SinceMain().start();
   QApplication app(argc, argv);
-  InstallQtTranslations(app, QtTextLocale());
+  InstallTranslations(app, LanguageFromEnvironment());
 
   // Its constructor creates the request object; when that fails, requests just come back
   // empty and the program runs on. Everything the window refers to is made before it and

@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     timer.start();
     button->click();
     bool first = false;
-    while (button->text() != xyx::SearchController::kIdleCaption) {
+    while (button->text() != xyx::SearchController::IdleCaption()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
       if (!first && model->rowCount() > 0) {
         first = true;
@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
   });
   edit->setText(QStringLiteral("-1"));
   button->click();
-  while (lookNs < 0 || button->text() != xyx::SearchController::kIdleCaption) {
+  while (lookNs < 0 || button->text() != xyx::SearchController::IdleCaption()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   reader.join();

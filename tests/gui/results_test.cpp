@@ -34,7 +34,8 @@
 #include "gui/results/sorting.h"
 #include "gui/search/search_controller.h"
 #include "support/service_process.h"
-#include "window_controls.h"
+#include "window_fixture.h"
+#include "window_test_main.h"
 
 namespace xyx {
 
@@ -64,7 +65,7 @@ ino_t Inode(const QString& path) {
 
 }  // namespace
 
-class ResultsTest : public QObject, private WindowControls {
+class ResultsTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private slots:
@@ -102,20 +103,14 @@ class ResultsTest : public QObject, private WindowControls {
   void DoubleClickRow(int row);
   void RightPressSearchButton(const QString& text);
   QString WriteFakePlayer(const QString& name = QStringLiteral("player"));
-  QWidget* Window() const override { return window_.get(); }
   ResultListController* Controller() const { return window_->resultListController(); }
   // Lets the window run until the export being written has ended.
   bool ExportEnds() const {
     return QTest::qWaitFor([this] { return !Controller()->exporting(); }, 60000);
   }
 
-  std::unique_ptr<QTemporaryDir> dir_;
   test::ServiceProcess service_;
-  std::unique_ptr<HttpSession> session_;
-  std::unique_ptr<PlayerLocator> locator_;
-  std::unique_ptr<MainWindow> window_;
   QString tmp_;
-  QString config_;
 };
 
 void ResultsTest::init() {
@@ -126,32 +121,19 @@ void ResultsTest::init() {
   } else {
     qputenv("TMPDIR", original);
   }
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  // The player's stored path and the playlists go into this test's own directories.
-  config_ = dir_->filePath(QStringLiteral("config"));
+  PrepareDirectory();
+  // The playlists go into this test's own directory.
   tmp_ = dir_->filePath(QStringLiteral("tmp"));
   QVERIFY(QDir().mkpath(tmp_));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_));
   qputenv("TMPDIR", QFile::encodeName(tmp_));
-  MessageBox::resetHooks();
-  FileDialog::instance()->resetHooks();
-  Clipboard::setRecording(true);
   Clipboard::SetText(QStringLiteral("before"));
-
-  session_ = std::make_unique<HttpSession>();
-  locator_ = std::make_unique<PlayerLocator>();
-  window_ = std::make_unique<MainWindow>(*session_, *locator_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  ShowWindow();
 }
 
 void ResultsTest::cleanup() {
-  window_.reset();
-  locator_.reset();
-  session_.reset();
+  window_.reset();  // its search ends before the service does
   service_.Stop();
-  dir_.reset();
+  CloseWindow();
 }
 
 void ResultsTest::StartService(const QByteArray& catalogue) {
@@ -678,5 +660,5 @@ void ResultsTest::rightPressLeavesTheFocusInTheBox() {
 
 }  // namespace xyx
 
-QTEST_MAIN(xyx::ResultsTest)
+XIYINGXIA_WINDOW_TEST_MAIN(xyx::ResultsTest)
 #include "results_test.moc"

@@ -30,6 +30,8 @@
 #include "gui/search/search_controller.h"
 #include "support/service_process.h"
 #include "support/test_servers.h"
+#include "window_fixture.h"
+#include "window_test_main.h"
 
 namespace xyx {
 
@@ -143,7 +145,7 @@ QByteArray MemoryFigures() {
 
 }  // namespace
 
-class SearchTest : public QObject {
+class SearchTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private slots:
@@ -169,41 +171,21 @@ class SearchTest : public QObject {
   void Search(const QString& keyword);
   // Starts a search and returns at once.
   void StartSearch(const QString& keyword);
-  bool SearchEnds() const {
-    return QTest::qWaitFor([this] { return Button()->text() == kIdle; }, 60000);
-  }
   static QString SpokenName(QWidget* control) {
     return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
   }
-  SearchButton* Button() const {
-    return window_->findChild<SearchButton*>(QStringLiteral("按钮搜索"));
-  }
-  SearchEdit* Edit() const { return window_->findChild<SearchEdit*>(QStringLiteral("编辑框搜索")); }
-  ResultListModel* Model() const {
-    return qobject_cast<ResultListModel*>(
-        window_->findChild<ResultListView*>(QStringLiteral("列表框"))->model());
-  }
 
-  std::unique_ptr<QTemporaryDir> dir_;
   test::ServiceProcess service_;
-  std::unique_ptr<HttpSession> session_;
-  PlayerLocator locator_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 void SearchTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  session_ = std::make_unique<HttpSession>();
-  window_ = std::make_unique<MainWindow>(*session_, locator_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  OpenWindow();
 }
 
 void SearchTest::cleanup() {
-  window_.reset();
-  session_.reset();
+  window_.reset();  // its search ends before the service does
   service_.Stop();
-  dir_.reset();
+  CloseWindow();
 }
 
 void SearchTest::StartService(const QByteArray& catalogue) {
@@ -547,5 +529,5 @@ void SearchTest::aMillionRowsAreAllListed() {
 
 }  // namespace xyx
 
-QTEST_MAIN(xyx::SearchTest)
+XIYINGXIA_WINDOW_TEST_MAIN(xyx::SearchTest)
 #include "search_test.moc"

@@ -79,7 +79,7 @@ int RunDesktopProgram(int& argc, char** argv) {
   QApplication app(argc, argv);
   // Lets the desktop match the window to its entry and icon (Wayland's app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.xiyingxia.xiyingxia"));
-  InstallQtTranslations(app, QtTextLocale());
+  InstallTranslations(app, LanguageFromEnvironment());
 
   // Its constructor creates the request object; when that fails, requests just come back
   // empty and the program runs on. Everything the window refers to is made before it and

@@ -10,6 +10,7 @@
 #include "core/search/result_text.h"
 #include "core/search/size_text.h"
 #include "core/text/gb18030_table.h"
+#include "gui/platform/local_text_qt.h"
 
 namespace xyx {
 
@@ -20,16 +21,6 @@ constexpr int kNameSlot = 0;
 constexpr int kActorSlot = 1;
 constexpr int kThirdSlot = 2;   // record: the hash; texts: the address
 constexpr int kFourthSlot = 3;  // record: the size field; texts: the size text
-
-QString ToQString(std::u16string_view units) {
-  return QString(reinterpret_cast<const QChar*>(units.data()),
-                 static_cast<qsizetype>(units.size()));
-}
-
-std::u16string_view UnitsOf(const QString& text) {
-  return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                             static_cast<std::size_t>(text.size()));
-}
 
 // The decimal digits of a value, as the size field of nearly every record reads.
 std::string_view Digits(std::int64_t value, char (&buffer)[24]) {
@@ -206,7 +197,7 @@ bool ResultListModel::StoreTexts(const std::array<QString, 4>& texts, int image,
   // In slot order: name, actor, address, size text.
   const QString* bySlot[] = {&texts[Name], &texts[Actor], &texts[Address], &texts[Size]};
   for (std::size_t s = 0; s < 4; ++s) {
-    store_.append(UnitsOf(*bySlot[s]));
+    store_.append(Utf16View(*bySlot[s]));
     out.lengths[s] = static_cast<std::uint32_t>(bySlot[s]->size());
   }
   return true;
@@ -350,7 +341,7 @@ void ResultListModel::AppendSourceNames(std::uint32_t start, std::u16string& out
     if (!HasSource(start, static_cast<std::size_t>(source))) continue;
     if (!first) out.append(u", ");
     first = false;
-    out.append(UnitsOf(sourceNames_[source]));
+    out.append(Utf16View(sourceNames_[source]));
   }
 }
 
@@ -530,7 +521,7 @@ void ResultListModel::Clear() {
 
 QString ResultListModel::CellText(int row, int column) const {
   std::u16string scratch;
-  return ToQString(CellUnits(row, column, scratch));
+  return FromUtf16(CellUnits(row, column, scratch));
 }
 
 void ResultListModel::SetCellText(int row, int column, const QString& text) {

@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     timer.start();
     button->click();
     bool first = false;
-    while (button->text() != xyx::SearchController::kIdleCaption) {
+    while (button->text() != xyx::SearchController::IdleCaption()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
       if (!first && model->rowCount() > 0) {
         first = true;
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
   };
   const auto search = [&](int lines) {
     // Rows of an earlier search, so that the filling starts where the list is emptied.
-    model->AppendRows({xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1}});
+    model->AppendRow(xyx::ResultRow{{"earlier", "1 B", "x", "qvod://"}, 0, 1});
     gaps.Reset();
     const double ms = run(QString::number(lines));
     const Fill fill{model->rowCount(), ms, gaps.LongestMs(), StatusKb("VmRSS:")};
@@ -294,7 +294,7 @@ int main(int argc, char** argv) {
   });
   edit->setText(QStringLiteral("-1"));
   button->click();
-  while (lookNs < 0 || button->text() != xyx::SearchController::kIdleCaption) {
+  while (lookNs < 0 || button->text() != xyx::SearchController::IdleCaption()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   reader.join();

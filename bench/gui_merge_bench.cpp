@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   timer.start();
   button->click();
   double firstMs = -1;
-  while (button->text() != xyx::SearchController::kIdleCaption) {
+  while (button->text() != xyx::SearchController::IdleCaption()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     if (firstMs < 0 && model->rowCount() > 0)
       firstMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;

@@ -20,6 +20,7 @@ namespace {
 
 std::string g_path;
 std::string g_reply;
+std::string g_toolkitReply;  // the same rows as a SOAP toolkit writes them: <tns:return>
 
 void BM_ReadReply(benchmark::State& state) {
   std::size_t count = 0;
@@ -39,6 +40,15 @@ void BM_ReadReply(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_reply.size()));
 }
 
+// A reply without the exact start marker is read through the XML tokenizer.
+void BM_ReadToolkitReply(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto text = xyx::ResultText(g_toolkitReply);
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_toolkitReply.size()));
+}
+
 void BM_WcL(benchmark::State& state) {
   const std::string cmd = "wc -l < '" + g_path + "' > /dev/null";
   for (auto _ : state) {
@@ -48,6 +58,7 @@ void BM_WcL(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadReply)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ReadToolkitReply)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
@@ -62,6 +73,13 @@ int main(int argc, char** argv) {
   if (g_reply.empty()) {
     std::cerr << "no reply at " << g_path << " (run bench/run-search-bench.sh)\n";
     return 1;
+  }
+  const std::size_t head = g_reply.find("<return xsi:type=\"xsd:string\">");
+  const std::size_t tail = g_reply.rfind("</return>");
+  if (head != std::string::npos && tail != std::string::npos && head < tail) {
+    const std::size_t body = head + std::string_view("<return xsi:type=\"xsd:string\">").size();
+    g_toolkitReply = g_reply.substr(0, head) + "<tns:return xmlns:tns=\"urn:x\">" +
+                     g_reply.substr(body, tail - body) + "</tns:return>" + g_reply.substr(tail + 9);
   }
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,7 +2,7 @@
 set(CPACK_PACKAGE_NAME xiyingxia)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "垣禾软件")
-set(CPACK_PACKAGE_CONTACT "Xiyingxia developers <xiyingxia@example.org>")
+set(CPACK_PACKAGE_CONTACT "Xiyingxia developers <xiyingxia@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "video resource search with a reference search service")
 set(CPACK_PACKAGE_DESCRIPTION
     "析影匣 (Xiyingxia) asks a search service for a movie or actor name\n"
@@ -19,7 +19,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://xiyingxia.example.org/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/xiyingxia/xiyingxia")
 # Library dependencies come from the binaries; what is loaded at run time is named here: Qt's
 # platform plugins for the window, its translations of Qt's own texts, and fonts for its Chinese
 # text.

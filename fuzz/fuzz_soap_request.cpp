@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto call = ParseSearchCall(body);
   if (call.keyword.has_value() == call.fault.has_value()) std::abort();
   if (call.keyword) {
-    (void)SearchResponse({{1, "h", *call.keyword, "0", *call.keyword}}, call.version);
+    std::string reply(SearchResponseHead(call.version));
+    AppendResultLine(reply, 1, "h", *call.keyword, "0", *call.keyword);
+    reply += SearchResponseTail(call.version);
   } else {
     (void)FaultResponse(*call.fault, call.version);
   }

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang clang-format libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libqt6svg6 qt6-l10n-tools
+  qt6-tools-dev
   qt6-translations-l10n
   libgl-dev fonts-noto-cjk locales
   libcurl4-openssl-dev libpcre2-dev libicu-dev libcpp-httplib-dev libssl-dev libboost-dev
@@ -15,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick wrk hyperfine curl python3
   python3-zeep python3-spyne
-  scdoc librsvg2-bin dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
+  scdoc librsvg2-bin dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db reuse
 )
 
 missing=()

@@ -33,9 +33,9 @@ check "the package is named for the version" test -f "$deb"
 sizes=(16 22 24 32 48 64 128 256)
 files=(
   usr/bin/xiyingxia usr/bin/xiyingxia-cli usr/bin/xiyingxia-service
-  usr/share/applications/xiyingxia.desktop
-  usr/share/metainfo/org.example.xiyingxia.metainfo.xml
-  usr/share/icons/hicolor/scalable/apps/xiyingxia.svg
+  usr/share/applications/io.github.xiyingxia.xiyingxia.desktop
+  usr/share/metainfo/io.github.xiyingxia.xiyingxia.metainfo.xml
+  usr/share/icons/hicolor/scalable/apps/io.github.xiyingxia.xiyingxia.svg
   usr/share/xiyingxia/demo-catalogue.tsv
   usr/share/man/man1/xiyingxia.1.gz usr/share/man/man1/xiyingxia-cli.1.gz
   usr/share/man/man1/xiyingxia-service.1.gz
@@ -43,11 +43,11 @@ files=(
   lib/systemd/system/xiyingxia-service.service
   usr/share/doc/xiyingxia/copyright usr/share/doc/xiyingxia/changelog.gz
 )
-for s in "${sizes[@]}"; do files+=("usr/share/icons/hicolor/${s}x${s}/apps/xiyingxia.png"); done
+for s in "${sizes[@]}"; do files+=("usr/share/icons/hicolor/${s}x${s}/apps/io.github.xiyingxia.xiyingxia.png"); done
 for f in "${files[@]}"; do check "installs $f" test -f "$root/$f"; done
 for s in "${sizes[@]}"; do
   check "the ${s} px icon is ${s} px" \
-    grep -q "PNG image data, $s x $s" <(file "$root/usr/share/icons/hicolor/${s}x${s}/apps/xiyingxia.png")
+    grep -q "PNG image data, $s x $s" <(file "$root/usr/share/icons/hicolor/${s}x${s}/apps/io.github.xiyingxia.xiyingxia.png")
 done
 check "nothing else under /" test "$(ls "$root")" = "$(printf 'lib\nusr')"
 check "nothing from the build tree" test -z "$(grep -rl "$PWD" "$root" 2>/dev/null)"
@@ -60,9 +60,9 @@ done
 check "the changelog names this version" \
   grep -q "^xiyingxia ($version)" <(gzip -dc "$root/usr/share/doc/xiyingxia/changelog.gz")
 
-quiet "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/xiyingxia.desktop"
+quiet "desktop-file-validate" desktop-file-validate "$root/usr/share/applications/io.github.xiyingxia.xiyingxia.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net \
-  "$root/usr/share/metainfo/org.example.xiyingxia.metainfo.xml"
+  "$root/usr/share/metainfo/io.github.xiyingxia.xiyingxia.metainfo.xml"
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   quiet "man $(basename "$page")" bash -c \
     "LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l '$page' > /dev/null"

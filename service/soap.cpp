@@ -1,9 +1,12 @@
 #include "soap.h"
 
+#include "core/text/encoding.h"
 #include "core/text/xml_escape.h"
+#include "core/text/xml_reader.h"
 
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 namespace xyx::service {
 
@@ -84,32 +87,11 @@ void AppendField(std::string& out, std::string_view text) {
   out.append(text.substr(start));
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' ||
-         c == '_' || c == '-' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
-}
-
-std::string_view LocalName(std::string_view qname) {
-  const std::size_t colon = qname.find(':');
-  return colon == std::string_view::npos ? qname : qname.substr(colon + 1);
+// A character reference's code point in UTF-8; U+0000 and surrogates are no characters.
+bool AppendUtf8CodePoint(char32_t cp, std::string& out) {
+  if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  AppendUtf8(out, cp);
+  return true;
 }
 
 // A small, strict reader of the call's XML: balanced tags, quoted attributes, valid
@@ -117,19 +99,36 @@ std::string_view LocalName(std::string_view qname) {
 // Envelope/Body/search.
 class CallReader {
  public:
-  explicit CallReader(std::string_view xml) : xml_(xml) {}
+  explicit CallReader(std::string_view xml) : tokens_(xml, XmlEncoding::kUtf8) {}
 
   bool Read() {
-    while (pos_ < xml_.size()) {
-      const std::size_t lt = xml_.find('<', pos_);
-      if (!Text(xml_.substr(pos_, (lt == std::string_view::npos ? xml_.size() : lt) - pos_))) {
-        return false;
+    using enum XmlToken::Kind;
+    for (;;) {
+      const XmlToken token = tokens_.Next();
+      switch (token.kind) {
+        case kEnd:
+          return stack_.empty() && sawRoot_;
+        case kError:
+        case kDeclaration:  // no DOCTYPE: nothing to expand
+          return false;
+        case kComment:
+        case kInstruction:
+          break;
+        case kText:
+          if (!Text(token.text)) return false;
+          break;
+        case kCdata:
+          if (stack_.empty()) return false;
+          if (inField_) fieldText_.append(token.text);
+          break;
+        case kStartTag:
+          if (!StartTag(token)) return false;
+          break;
+        case kEndTag:
+          if (!EndTag(token)) return false;
+          break;
       }
-      if (lt == std::string_view::npos) break;
-      pos_ = lt;
-      if (!Markup()) return false;
     }
-    return stack_.empty() && sawRoot_;
   }
 
   bool sawEnvelope = false;
@@ -152,100 +151,39 @@ class CallReader {
     return true;
   }
 
-  bool Markup() {
-    if (xml_.substr(pos_, 4) == "<!--") {
-      const std::size_t end = xml_.find("-->", pos_ + 4);
-      if (end == std::string_view::npos) return false;
-      pos_ = end + 3;
-      return true;
-    }
-    if (xml_.substr(pos_, 2) == "<?") {
-      const std::size_t end = xml_.find("?>", pos_ + 2);
-      if (end == std::string_view::npos) return false;
-      pos_ = end + 2;
-      return true;
-    }
-    if (xml_.substr(pos_, 9) == "<![CDATA[") {
-      const std::size_t end = xml_.find("]]>", pos_ + 9);
-      if (end == std::string_view::npos || stack_.empty()) return false;
-      if (inField_) fieldText_.append(xml_.substr(pos_ + 9, end - pos_ - 9));
-      pos_ = end + 3;
-      return true;
-    }
-    if (xml_.substr(pos_, 2) == "<!") return false;  // no DOCTYPE: nothing to expand
-    const bool closing = xml_.substr(pos_, 2) == "</";
-    std::size_t i = pos_ + (closing ? 2 : 1);
-    const std::size_t nameStart = i;
-    while (i < xml_.size() && IsNameChar(xml_[i])) ++i;
-    const std::string_view name = xml_.substr(nameStart, i - nameStart);
-    if (name.empty()) return false;
-    bool selfClosing = false;
-    const bool root = !closing && stack_.empty();
+  bool StartTag(const XmlToken& tag) {
+    const std::string_view name = tag.text;
+    if (!IsXmlName(name)) return false;
+    const bool root = stack_.empty();
     // The root's namespace is declared on the root itself.
     const std::size_t colon = name.find(':');
     const std::string rootDeclaration =
         colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(name.substr(0, colon));
-    // Attributes: name="value" or name='value', separated by blanks.
-    for (;;) {
-      while (i < xml_.size() &&
-             (xml_[i] == ' ' || xml_[i] == '\t' || xml_[i] == '\r' || xml_[i] == '\n')) {
-        ++i;
-      }
-      if (i >= xml_.size()) return false;
-      if (xml_[i] == '>') {
-        ++i;
-        break;
-      }
-      if (!closing && xml_[i] == '/' && i + 1 < xml_.size() && xml_[i + 1] == '>') {
-        selfClosing = true;
-        i += 2;
-        break;
-      }
-      if (closing) return false;
-      const std::size_t attrStart = i;
-      while (i < xml_.size() && IsNameChar(xml_[i])) ++i;
-      const std::string_view attrName = xml_.substr(attrStart, i - attrStart);
-      if (i == attrStart || i >= xml_.size() || xml_[i] != '=') return false;
-      ++i;
-      if (i >= xml_.size() || (xml_[i] != '"' && xml_[i] != '\'')) return false;
-      const char quote = xml_[i++];
-      const std::size_t end = xml_.find(quote, i);
-      if (end == std::string_view::npos) return false;
-      const std::string_view value = xml_.substr(i, end - i);
-      if (value.find('<') != std::string_view::npos) return false;
+    XmlAttributeReader attributes(tag.rest);
+    std::string_view attrName, value;
+    while (attributes.Next(attrName, value)) {
       const auto resolved = ResolveXmlText(value);
       if (!resolved) return false;
       if (root && attrName == rootDeclaration) {
         soap12 = *resolved == kSoap12EnvelopeNamespace;
       }
-      i = end + 1;
     }
-    pos_ = i;
-    if (closing) {
-      if (stack_.empty() || stack_.back() != name) return false;
-      if (inField_ && stack_.size() == fieldDepth_) {
-        if (!*inField_) *inField_ = std::move(fieldText_);
-        inField_ = nullptr;
-        fieldText_.clear();
-      }
-      stack_.pop_back();
-      return true;
-    }
+    if (attributes.failed()) return false;
     if (stack_.empty()) {
       if (sawRoot_) return false;  // one root element only
       sawRoot_ = true;
-      sawEnvelope = LocalName(name) == "Envelope";
+      sawEnvelope = XmlLocalName(name) == "Envelope";
     }
     std::optional<std::string>* field = nullptr;
-    if (stack_.size() == 3 && LocalName(stack_[0]) == "Envelope" &&
-        LocalName(stack_[1]) == "Body" && LocalName(stack_[2]) == "search") {
-      const std::string_view local = LocalName(name);
+    if (stack_.size() == 3 && XmlLocalName(stack_[0]) == "Envelope" &&
+        XmlLocalName(stack_[1]) == "Body" && XmlLocalName(stack_[2]) == "search") {
+      const std::string_view local = XmlLocalName(name);
       field = local == "SKeyWord" ? &keyword
               : local == "uName"  ? &user
               : local == "uPass"  ? &password
                                   : nullptr;
     }
-    if (selfClosing) {
+    if (tag.selfClosing) {
       if (field && !*field) *field = std::string();
       return true;
     }
@@ -259,8 +197,23 @@ class CallReader {
     return true;
   }
 
-  std::string_view xml_;
-  std::size_t pos_ = 0;
+  bool EndTag(const XmlToken& tag) {
+    // Only blanks between the name and ">".
+    if (tag.selfClosing || !IsXmlName(tag.text)) return false;
+    for (const char c : tag.rest) {
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+    }
+    if (stack_.empty() || stack_.back() != tag.text) return false;
+    if (inField_ && stack_.size() == fieldDepth_) {
+      if (!*inField_) *inField_ = std::move(fieldText_);
+      inField_ = nullptr;
+      fieldText_.clear();
+    }
+    stack_.pop_back();
+    return true;
+  }
+
+  XmlTokenizer tokens_;
   std::vector<std::string_view> stack_;
   bool sawRoot_ = false;
   std::optional<std::string>* inField_ = nullptr;  // the parameter being read
@@ -272,50 +225,8 @@ class CallReader {
 
 std::optional<std::string> ResolveXmlText(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '&') {
-      out.push_back(text[i]);
-      continue;
-    }
-    const std::size_t semi = text.find(';', i + 1);
-    if (semi == std::string_view::npos || semi - i > 12) return std::nullopt;
-    const std::string_view ref = text.substr(i + 1, semi - i - 1);
-    if (ref == "amp") {
-      out.push_back('&');
-    } else if (ref == "lt") {
-      out.push_back('<');
-    } else if (ref == "gt") {
-      out.push_back('>');
-    } else if (ref == "quot") {
-      out.push_back('"');
-    } else if (ref == "apos") {
-      out.push_back('\'');
-    } else if (ref.size() >= 2 && ref[0] == '#') {
-      const bool hex = ref[1] == 'x';
-      std::string_view digits = ref.substr(hex ? 2 : 1);
-      if (digits.empty()) return std::nullopt;
-      std::uint32_t cp = 0;
-      for (char c : digits) {
-        int d;
-        if (c >= '0' && c <= '9') {
-          d = c - '0';
-        } else if (hex && c >= 'a' && c <= 'f') {
-          d = c - 'a' + 10;
-        } else if (hex && c >= 'A' && c <= 'F') {
-          d = c - 'A' + 10;
-        } else {
-          return std::nullopt;
-        }
-        cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
-        if (cp > 0x10FFFF) return std::nullopt;
-      }
-      if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-      AppendUtf8(out, cp);
-    } else {
-      return std::nullopt;
-    }
-    i = semi;
+  if (!AppendXmlResolved(text, XmlEncoding::kUtf8, AppendUtf8CodePoint, XmlMalformed::kFail, out)) {
+    return std::nullopt;
   }
   return out;
 }
@@ -356,12 +267,6 @@ std::string_view SoapContentType(SoapVersion version) {
                                      : "text/xml; charset=utf-8";
 }
 
-std::string EscapeField(std::string_view text) {
-  std::string out;
-  AppendField(out, text);
-  return out;
-}
-
 std::string_view SearchResponseHead(SoapVersion version) {
   return version == SoapVersion::k12 ? kResponse12Head : kResponseHead;
 }
@@ -383,13 +288,6 @@ void AppendResultLine(std::string& out, long long size, std::string_view hash,
   out += '|';
   AppendField(out, name);
   out += '\n';
-}
-
-std::string SearchResponse(const std::vector<CatalogueEntry>& entries, SoapVersion version) {
-  std::string out(SearchResponseHead(version));
-  for (const auto& e : entries) AppendResultLine(out, e.size, e.hash, e.actor, e.extra, e.name);
-  out += SearchResponseTail(version);
-  return out;
 }
 
 std::string FaultResponse(const SoapFault& fault, SoapVersion version) {

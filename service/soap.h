@@ -54,13 +54,6 @@ SearchCall ParseSearchCall(std::string_view body);
 // malformed or unknown reference.
 std::optional<std::string> ResolveXmlText(std::string_view text);
 
-// XML-escapes a field for the result text; "|" and line ends become character references so
-// that a field can never split a line or a record.
-std::string EscapeField(std::string_view text);
-
-std::string SearchResponse(const std::vector<CatalogueEntry>& entries,
-                           SoapVersion version = SoapVersion::k11);
-
 // The search reply in pieces, so that a long one can be written while its rows are still
 // being read: the head, one result line per entry, the tail.
 std::string_view SearchResponseHead(SoapVersion version);

@@ -18,7 +18,7 @@
 #include "core/platform/atomic_file.h"
 #include "core/platform/command_line.h"
 #include "core/platform/registry_store.h"
-#include "core/search/failure_message.h"
+#include "core/search/failure_facts.h"
 #include "core/search/result_text.h"
 #include "core/search/search_job.h"
 #include "core/search/search_operation.h"
@@ -26,6 +26,7 @@
 #include "core/text/encoding.h"
 #include "core/text/safe_text.h"
 #include "core/web/http_session.h"
+#include "failure_words.h"
 #include "row_printer.h"
 #include "xiyingxia_version.h"
 
@@ -170,9 +171,9 @@ void ReportFailure(const xyx::SearchOutcome& outcome, const xyx::SearchService* 
     std::cerr << " at " << xyx::TerminalText(xyx::Utf8View(name), true);
     if (name != address) std::cerr << " (" << address << ")";
   }
-  std::cerr << ": " << xyx::SearchFailureLine(outcome) << "\n";
+  std::cerr << ": " << xyx::cli::FailureLine(*xyx::FailureFacts(outcome)) << "\n";
   if (verbose) {
-    std::cerr << "xiyingxia-cli: " << xyx::SearchFailureName(*outcome.failure) << ": "
+    std::cerr << "xiyingxia-cli: " << xyx::cli::FailureName(*outcome.failure) << ": "
               << xyx::PlainLine(xyx::LocalToUtf8(outcome.detail), 1000) << "\n";
   }
 }

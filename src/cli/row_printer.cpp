@@ -104,13 +104,14 @@ void RowPrinter::Add(const RecordView& record, const std::vector<std::string>& s
     out_ += '\t';
     out_ += actor;
     // The address is its fields between ASCII separators: the name is not converted twice.
-    out_ += "\tqvod://";
-    out_ += Shown(LocalView(record.size), true);
-    out_ += '|';
-    out_ += Shown(LocalView(record.hash), true);
-    out_ += '|';
-    out_ += name;
-    out_ += '|';
+    out_ += '\t';
+    AppendQvodAddressOf(out_, [&](std::string& to, QvodField field) {
+      if (field == QvodField::kName) {
+        to += name;
+      } else {
+        to += Shown(LocalView(field == QvodField::kSize ? record.size : record.hash), true);
+      }
+    });
     if (options_.sources) out_ += '\t' + from;
     out_ += '\n';
     return;

@@ -17,10 +17,12 @@
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/shell.h"
 #include "gui/results/result_list_view.h"
+#include "window_fixture.h"
+#include "window_test_main.h"
 
 namespace xyx {
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private slots:
@@ -46,29 +48,17 @@ class MainWindowTest : public QObject {
   void linksOpenTheirAddresses();
 
  private:
-  template <typename T>
-  T* Find(const char* name) const {
-    return window_->findChild<T*>(QString::fromUtf8(name));
-  }
   void ResizeAndWait(QSize size);
-
-  HttpSession session_;
-  PlayerLocator locator_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 void MainWindowTest::init() {
-  Shell::setRecording(true);
-  Shell::clearOpenedUrls();
-  window_ = std::make_unique<MainWindow>(session_, locator_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  OpenWindow();
   // The outer size is matched once the frame is known.
   QTRY_COMPARE(window_->frameGeometry(), QRect(50, 50, 831, 572));
 }
 
 void MainWindowTest::cleanup() {
-  window_.reset();
+  CloseWindow();
 }
 
 void MainWindowTest::ResizeAndWait(QSize size) {
@@ -398,5 +388,5 @@ void MainWindowTest::linksOpenTheirAddresses() {
 
 }  // namespace xyx
 
-QTEST_MAIN(xyx::MainWindowTest)
+XIYINGXIA_WINDOW_TEST_MAIN(xyx::MainWindowTest)
 #include "main_window_test.moc"

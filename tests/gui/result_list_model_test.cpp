@@ -45,14 +45,12 @@ void ResultListModelTest::appendsReadsWritesAndClears() {
   ResultListModel model;
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
   QCOMPARE(model.AppendRow(Row(QStringLiteral("a"), 1)), 0);
-  std::vector<ResultRow> batch;
   const std::int64_t big = std::int64_t{5} << 30;  // beyond 32 bits
-  batch.push_back(Row(QStringLiteral("b"), big));
-  batch.push_back(Row(QStringLiteral("c"), 3));
-  model.AppendRows(std::move(batch));
-  QCOMPARE(inserted.count(), 2);
-  QCOMPARE(inserted.at(1).at(1).toInt(), 1);
-  QCOMPARE(inserted.at(1).at(2).toInt(), 2);
+  QCOMPARE(model.AppendRow(Row(QStringLiteral("b"), big)), 1);
+  QCOMPARE(model.AppendRow(Row(QStringLiteral("c"), 3)), 2);
+  QCOMPARE(inserted.count(), 3);
+  QCOMPARE(inserted.at(2).at(1).toInt(), 2);
+  QCOMPARE(inserted.at(2).at(2).toInt(), 2);
 
   QCOMPARE(model.rowCount(), 3);
   QCOMPARE(model.CellText(1, 0), QStringLiteral("b"));
@@ -144,14 +142,15 @@ void ResultListModelTest::outOfRangeIsQuiet() {
   QCOMPARE(changed.count(), 0);
   QCOMPARE(model.RowValue(5), 0);
   QVERIFY(model.ColumnTitle(7).isEmpty());
-  model.AppendRows({});
   QCOMPARE(model.rowCount(), 1);
 }
 
 void ResultListModelTest::sortIsALayoutChangeThatKeepsRowsWhole() {
   ResultListModel model;
   // Equal sizes in a, c and e: the sort is stable, and descending is the exact reverse.
-  model.AppendRows({Row("a", 5), Row("b", 9), Row("c", 5), Row("d", -1), Row("e", 5)});
+  for (const auto& row : {Row("a", 5), Row("b", 9), Row("c", 5), Row("d", -1), Row("e", 5)}) {
+    model.AppendRow(row);
+  }
   QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
   QSignalSpy aboutToChange(&model, &QAbstractItemModel::layoutAboutToBeChanged);
   QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
@@ -187,7 +186,7 @@ void ResultListModelTest::sortIsALayoutChangeThatKeepsRowsWhole() {
 
 void ResultListModelTest::sortLeavesNothingSelected() {
   ResultListModel model;
-  model.AppendRows({Row("a", 1), Row("b", 2), Row("c", 3)});
+  for (const auto& row : {Row("a", 1), Row("b", 2), Row("c", 3)}) model.AppendRow(row);
   QTreeView view;
   view.setModel(&model);
   view.setSelectionMode(QAbstractItemView::SingleSelection);

@@ -33,8 +33,9 @@
 #include "gui/results/result_list_view.h"
 #include "gui/results/sorting.h"
 #include "gui/search/search_controller.h"
-#include "service_process.h"
-#include "window_controls.h"
+#include "support/service_process.h"
+#include "window_fixture.h"
+#include "window_test_main.h"
 
 namespace xyx {
 
@@ -64,7 +65,7 @@ ino_t Inode(const QString& path) {
 
 }  // namespace
 
-class ResultsTest : public QObject, private WindowControls {
+class ResultsTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private slots:
@@ -102,20 +103,14 @@ class ResultsTest : public QObject, private WindowControls {
   void DoubleClickRow(int row);
   void RightPressSearchButton(const QString& text);
   QString WriteFakePlayer(const QString& name = QStringLiteral("player"));
-  QWidget* Window() const override { return window_.get(); }
   ResultListController* Controller() const { return window_->resultListController(); }
   // Lets the window run until the export being written has ended.
   bool ExportEnds() const {
     return QTest::qWaitFor([this] { return !Controller()->exporting(); }, 60000);
   }
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  ServiceProcess service_;
-  std::unique_ptr<HttpSession> session_;
-  std::unique_ptr<PlayerLocator> locator_;
-  std::unique_ptr<MainWindow> window_;
+  test::ServiceProcess service_;
   QString tmp_;
-  QString config_;
 };
 
 void ResultsTest::init() {
@@ -126,39 +121,26 @@ void ResultsTest::init() {
   } else {
     qputenv("TMPDIR", original);
   }
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  // The player's stored path and the playlists go into this test's own directories.
-  config_ = dir_->filePath(QStringLiteral("config"));
+  PrepareDirectory();
+  // The playlists go into this test's own directory.
   tmp_ = dir_->filePath(QStringLiteral("tmp"));
   QVERIFY(QDir().mkpath(tmp_));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_));
   qputenv("TMPDIR", QFile::encodeName(tmp_));
-  MessageBox::resetHooks();
-  FileDialog::instance()->resetHooks();
-  Clipboard::setRecording(true);
   Clipboard::SetText(QStringLiteral("before"));
-
-  session_ = std::make_unique<HttpSession>();
-  locator_ = std::make_unique<PlayerLocator>();
-  window_ = std::make_unique<MainWindow>(*session_, *locator_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  ShowWindow();
 }
 
 void ResultsTest::cleanup() {
-  window_.reset();
-  locator_.reset();
-  session_.reset();
+  window_.reset();  // its search ends before the service does
   service_.Stop();
-  dir_.reset();
+  CloseWindow();
 }
 
 void ResultsTest::StartService(const QByteArray& catalogue) {
-  QByteArray error;
-  const QString host = service_.Start(dir_->path(), catalogue, {}, error);
-  QVERIFY2(!host.isEmpty(), error.constData());
-  window_->searchController()->SetServiceAddress(ServiceAddress(LocalView(host.toStdString())));
+  const std::string tsv = dir_->filePath(QStringLiteral("catalogue.tsv")).toStdString();
+  QVERIFY(test::WriteFile(tsv, catalogue.toStdString()));
+  QVERIFY2(service_.Start({"--import", tsv}), service_.stderrText().c_str());
+  window_->searchController()->SetServiceAddress(ServiceAddress(LocalView(service_.host())));
 }
 
 void ResultsTest::ClickHeader(int column) {
@@ -169,7 +151,7 @@ void ResultsTest::ClickHeader(int column) {
 
 void ResultsTest::FillRows(std::vector<ResultRow> rows) {
   Model()->Clear();
-  Model()->AppendRows(std::move(rows));
+  for (const ResultRow& row : rows) Model()->AppendRow(row);
 }
 
 void ResultsTest::DoubleClickRow(int row) {
@@ -284,7 +266,9 @@ void ResultsTest::emptyListStillFlipsTheDirection() {
 void ResultsTest::sortRefusesWhatItCannotSort() {
   ResultListModel list;
   QVERIFY(!SortListByColumn(list, 0));
-  list.AppendRows({Row("b", "", "x", -5), Row("a", "", "y", 3), Row("c", "", "z", -7)});
+  for (const auto& row : {Row("b", "", "x", -5), Row("a", "", "y", 3), Row("c", "", "z", -7)}) {
+    list.AppendRow(row);
+  }
   QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
   QSignalSpy layout(&list, &QAbstractItemModel::layoutChanged);
   for (const auto& [column, kind] :
@@ -676,5 +660,5 @@ void ResultsTest::rightPressLeavesTheFocusInTheBox() {
 
 }  // namespace xyx
 
-QTEST_MAIN(xyx::ResultsTest)
+XIYINGXIA_WINDOW_TEST_MAIN(xyx::ResultsTest)
 #include "results_test.moc"

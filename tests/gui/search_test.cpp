@@ -29,8 +29,10 @@
 #include "gui/results/result_list_model.h"
 #include "gui/results/result_list_view.h"
 #include "gui/search/search_controller.h"
-#include "service_process.h"
+#include "support/service_process.h"
 #include "support/test_servers.h"
+#include "window_fixture.h"
+#include "window_test_main.h"
 
 namespace xyx {
 
@@ -144,7 +146,7 @@ QByteArray MemoryFigures() {
 
 }  // namespace
 
-class SearchTest : public QObject {
+class SearchTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private slots:
@@ -171,48 +173,28 @@ class SearchTest : public QObject {
   void Search(const QString& keyword);
   // Starts a search and returns at once.
   void StartSearch(const QString& keyword);
-  bool SearchEnds() const {
-    return QTest::qWaitFor([this] { return Button()->text() == kIdle; }, 60000);
-  }
   static QString SpokenName(QWidget* control) {
     return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
   }
-  SearchButton* Button() const {
-    return window_->findChild<SearchButton*>(QStringLiteral("按钮搜索"));
-  }
-  SearchEdit* Edit() const { return window_->findChild<SearchEdit*>(QStringLiteral("编辑框搜索")); }
-  ResultListModel* Model() const {
-    return qobject_cast<ResultListModel*>(
-        window_->findChild<ResultListView*>(QStringLiteral("列表框"))->model());
-  }
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  ServiceProcess service_;
-  std::unique_ptr<HttpSession> session_;
-  PlayerLocator locator_;
-  std::unique_ptr<MainWindow> window_;
+  test::ServiceProcess service_;
 };
 
 void SearchTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  session_ = std::make_unique<HttpSession>();
-  window_ = std::make_unique<MainWindow>(*session_, locator_);
-  window_->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  OpenWindow();
 }
 
 void SearchTest::cleanup() {
-  window_.reset();
-  session_.reset();
+  window_.reset();  // its search ends before the service does
   service_.Stop();
-  dir_.reset();
+  CloseWindow();
 }
 
 void SearchTest::StartService(const QByteArray& catalogue) {
-  QByteArray error;
-  const QString host = service_.Start(dir_->path(), catalogue, {"--limit", "100000"}, error);
-  QVERIFY2(!host.isEmpty(), error.constData());
-  PointAt(ServiceAddress(LocalView(host.toStdString())).str());
+  const std::string tsv = dir_->filePath(QStringLiteral("catalogue.tsv")).toStdString();
+  QVERIFY(test::WriteFile(tsv, catalogue.toStdString()));
+  QVERIFY2(service_.Start({"--import", tsv, "--limit", "100000"}), service_.stderrText().c_str());
+  PointAt(ServiceAddress(LocalView(service_.host())).str());
 }
 
 void SearchTest::PointAt(const Text& address) {
@@ -242,7 +224,7 @@ void SearchTest::searchFillsRowsFromTheService() {
       "1024\tHASH4\tSomeone\tanother film\t3\n");
   auto* model = Model();
   // Rows of an earlier search are gone.
-  model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
+  model->AppendRow(ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1});
   Search(QStringLiteral("无间道"));
   QCOMPARE(model->ColumnTitle(0), FoundTitle(3));
   QCOMPARE(Button()->text(), kIdle);
@@ -445,7 +427,7 @@ void SearchTest::resourcesArrivingFromTwoServicesAtOnceAreListedOnce() {
 
 void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
   auto* model = Model();
-  model->AppendRows({ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1}});
+  model->AppendRow(ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1});
   const QString before = window_->StatusText();
   PointAt(ServiceAddress(LocalView("127.0.0.1:1")).str());
   // The window learns how the search failed, and the status bar says why.
@@ -591,5 +573,5 @@ void SearchTest::aMillionRowsAreAllListed() {
 
 }  // namespace xyx
 
-QTEST_MAIN(xyx::SearchTest)
+XIYINGXIA_WINDOW_TEST_MAIN(xyx::SearchTest)
 #include "search_test.moc"

@@ -21,13 +21,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 #include <atomic>
 #include <memory>
 #include <thread>
 
 #include "core/results/player_locator.h"
-#include "core/search/failure_message.h"
+#include "core/search/failure_facts.h"
 #include "core/search/protocol.h"
 #include "core/web/http_session.h"
 #include "gui/app/controls.h"
@@ -45,7 +44,8 @@
 #include "gui/search/search_controller.h"
 #include "gui/search/search_history_controller.h"
 #include "support/test_servers.h"
-#include "window_controls.h"
+#include "window_fixture.h"
+#include "window_test_main.h"
 
 namespace xyx {
 
@@ -105,7 +105,7 @@ class Service {
 
 }  // namespace
 
-class SearchToolsTest : public QObject, private WindowControls {
+class SearchToolsTest : public QObject, private WindowFixture {
   Q_OBJECT
 
  private slots:
@@ -125,8 +125,6 @@ class SearchToolsTest : public QObject, private WindowControls {
   void assistiveTechnologyIsAnsweredDuringARequest();
 
  private:
-  void MakeWindow();
-  QWidget* Window() const override { return window_.get(); }
   FilterBar* Bar() const { return Find<FilterBar>("过滤栏"); }
   // Types `keyword` into the box and presses Enter, as a user searches; the search runs on
   // while this returns.
@@ -137,7 +135,7 @@ class SearchToolsTest : public QObject, private WindowControls {
   }
   void Fill(std::vector<ResultRow> rows) {
     Model()->Clear();
-    Model()->AppendRows(rows);
+    for (const ResultRow& row : rows) Model()->AppendRow(row);
   }
   // Runs `pick` on the menu that pops up next.
   static void OnNextMenu(const std::function<void(QMenu*)>& pick) {
@@ -160,36 +158,14 @@ class SearchToolsTest : public QObject, private WindowControls {
     }
     QFAIL("no such menu item");
   }
-
-  std::unique_ptr<QTemporaryDir> dir_;
-  std::unique_ptr<HttpSession> session_;
-  PlayerLocator locator_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 void SearchToolsTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  QVERIFY(dir_->isValid());
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_->filePath(QStringLiteral("config"))));
-  MessageBox::resetHooks();
-  FileDialog::instance()->resetHooks();
-  Clipboard::setRecording(true);
-  MakeWindow();
-}
-
-void SearchToolsTest::MakeWindow() {
-  window_.reset();
-  session_ = std::make_unique<HttpSession>();
-  window_ = std::make_unique<MainWindow>(*session_, locator_);
-  window_->show();
-  window_->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  OpenWindow(Wait::Active);
 }
 
 void SearchToolsTest::cleanup() {
-  window_.reset();
-  session_.reset();
-  dir_.reset();
+  CloseWindow();
 }
 
 void SearchToolsTest::enterSearchesAndStops() {
@@ -204,9 +180,9 @@ void SearchToolsTest::enterSearchesAndStops() {
   Service slow(3000);
   window_->searchController()->SetServiceAddress(slow.Address());
   EnterSearch(QStringLiteral("功夫"));
-  QCOMPARE(Button()->text(), SearchController::kSearchingCaption);
+  QCOMPARE(Button()->text(), SearchController::SearchingCaption());
   QTest::keyClick(Edit(), Qt::Key_Enter);
-  QCOMPARE(Button()->text(), SearchController::kStoppingCaption);
+  QCOMPARE(Button()->text(), SearchController::StoppingCaption());
   QElapsedTimer stopping;
   stopping.start();
   QVERIFY(SearchEnds());
@@ -284,7 +260,7 @@ void SearchToolsTest::historyOffersEarlierKeywords() {
   QCOMPARE(window_->searchHistory()->Keywords(), (QStringList{"功夫", "Metropolis"}));
 
   // Kept for the next run; offered as the user types, in any letter case, anywhere in the word.
-  MakeWindow();
+  ShowWindow(Wait::Active);
   QCOMPARE(window_->searchHistory()->Keywords(), (QStringList{"功夫", "Metropolis"}));
   QCOMPARE(Edit()->completer(), window_->searchHistory()->completer());
   Edit()->setFocus();
@@ -301,7 +277,7 @@ void SearchToolsTest::historyOffersEarlierKeywords() {
                               Edit()->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(Edit(), &menuEvent);
   QVERIFY(window_->searchHistory()->Keywords().isEmpty());
-  MakeWindow();
+  ShowWindow(Wait::Active);
   QVERIFY(window_->searchHistory()->Keywords().isEmpty());
 }
 
@@ -311,7 +287,7 @@ void SearchToolsTest::historySwitchedOffKeepsNothing() {
   QVERIFY(settings.open(QIODevice::WriteOnly));
   settings.write("[xiyingxia]\nhistory=0\n");
   settings.close();
-  MakeWindow();
+  ShowWindow(Wait::Active);
   QVERIFY(Edit()->completer() == nullptr);
   Service service;
   window_->searchController()->SetServiceAddress(service.Address());
@@ -419,33 +395,11 @@ void SearchToolsTest::filteredRowsAreWhatTheCommandsSee() {
 }
 
 void SearchToolsTest::qtTextsInTheUsersLanguage() {
-  const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")};
-  qunsetenv("LC_ALL");
-  qunsetenv("LC_MESSAGES");
-  qputenv("LANG", "C.UTF-8");
-  QCOMPARE(QtTextLocale().name(), QStringLiteral("zh_CN"));
-  qputenv("LANG", "de_DE.UTF-8");
-  QCOMPARE(QtTextLocale().name(), QStringLiteral("de_DE"));
-  qputenv("LC_ALL", "POSIX");
-  QCOMPARE(QtTextLocale().name(), QStringLiteral("zh_CN"));
-  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  for (int i = 0; i < 3; ++i) {
-    if (saved[i].isEmpty()) {
-      qunsetenv(names[i]);
-    } else {
-      qputenv(names[i], saved[i]);
-    }
-  }
-
-  QVERIFY(InstallQtTranslations(*QCoreApplication::instance(), QLocale(QStringLiteral("zh_CN"))));
+  // The tests run in Simplified Chinese, and Qt's own texts with them.
   QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
   QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
   QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
   QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("另存为"));
-  for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-    QCoreApplication::removeTranslator(t);
-    delete t;
-  }
 }
 
 void SearchToolsTest::everyControlIsNamedByWhatItShows() {
@@ -571,7 +525,7 @@ void SearchToolsTest::assistiveTechnologyIsAnsweredDuringARequest() {
               if (QAccessibleInterface* child = window->child(i))
                 (void)child->text(QAccessible::Name);
             }
-            if (Button()->text() == SearchController::kSearchingCaption) ++answeredDuringRequest;
+            if (Button()->text() == SearchController::SearchingCaption()) ++answeredDuringRequest;
           },
           Qt::BlockingQueuedConnection);
     }
@@ -588,5 +542,5 @@ void SearchToolsTest::assistiveTechnologyIsAnsweredDuringARequest() {
 
 }  // namespace xyx
 
-QTEST_MAIN(xyx::SearchToolsTest)
+XIYINGXIA_WINDOW_TEST_MAIN(xyx::SearchToolsTest)
 #include "search_tools_test.moc"

@@ -35,6 +35,7 @@
 #include "gui/platform/file_dialog.h"
 #include "support/read_file.h"
 #include "support/test_servers.h"
+#include "window_test_main.h"
 
 namespace xyx {
 
@@ -363,5 +364,5 @@ void SettingsDialogTest::everyControlIsNamed() {
 
 }  // namespace xyx
 
-QTEST_MAIN(xyx::SettingsDialogTest)
+XIYINGXIA_WINDOW_TEST_MAIN(xyx::SettingsDialogTest)
 #include "settings_dialog_test.moc"

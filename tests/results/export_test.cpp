@@ -24,13 +24,12 @@ int FileCount(const std::filesystem::path& dir) {
   return n;
 }
 
-TEST(ExportTest, LinesEndInCrLfAndAppendingGivesTheSameBytes) {
-  const std::vector<Text> addresses = {"qvod://a", "", "qvod://\xb9\xa6|"};
-  EXPECT_EQ(AddressListBytes(addresses), "qvod://a\r\n\r\nqvod://\xb9\xa6|\r\n");
+TEST(ExportTest, LinesEndInCrLf) {
   Bytes built;
-  for (const Text& a : addresses) AppendAddressLine(built, a);
-  EXPECT_EQ(built, AddressListBytes(addresses));
-  EXPECT_EQ(AddressListBytes({}), "");
+  for (const Text& a : {Text("qvod://a"), Text(), Text("qvod://\xb9\xa6|")}) {
+    AppendAddressLine(built, a);
+  }
+  EXPECT_EQ(built, "qvod://a\r\n\r\nqvod://\xb9\xa6|\r\n");
 }
 
 bool WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes) {

@@ -141,10 +141,6 @@ TEST(ResultText, SplitNeedsExactlyFiveFields) {
       EXPECT_EQ(record->name, r.name) << r.line;
     }
   }
-  // Counting the rows of a text takes the lines the same way.
-  EXPECT_EQ(CountRecords(text), records);
-  EXPECT_EQ(CountRecords(text + "\x1A" + rows[0].line), records);
-  EXPECT_EQ(CountRecords(std::string(1000, '\n')), 0u);
 }
 
 TEST(ResultText, RecordFieldsAndAddress) {

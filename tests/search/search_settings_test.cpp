@@ -55,8 +55,9 @@ TEST_F(SearchSettingsTest, ProxyChoicesKeepTheKeysOtherValues) {
   EXPECT_FALSE(SaveProxySetting(store, {.mode = ProxyMode::Server, .server = "a b:1"}));
   EXPECT_FALSE(SaveProxySetting(store, {.mode = ProxyMode::Server, .server = "a\n[x]"}));
   EXPECT_EQ(test::ReadAll(file_), before);
-  EXPECT_TRUE(ProxyServerProblem(""));
-  EXPECT_TRUE(ProxyServerProblem(std::string(kLongestProxyServer + 1, 'a')));
+  EXPECT_EQ(ProxyServerProblem(""), ProxyProblem::Missing);
+  EXPECT_EQ(ProxyServerProblem(std::string(kLongestProxyServer + 1, 'a')), ProxyProblem::TooLong);
+  EXPECT_EQ(ProxyServerProblem("proxy.example :3128"), ProxyProblem::BlankOrControl);
   EXPECT_FALSE(ProxyServerProblem("http://proxy.example:3128"));
 }
 

@@ -275,37 +275,40 @@ TEST(ServiceProblemTest, TheDialogSaysWhatIsWrongWithARow) {
       {.name = "壬", .address = "host:9", .user = "u", .password = "hunter2", .enabled = false},
       {.name = "癸\t", .address = "host:10"},
   };
-  const char* expected[] = {
-      nullptr,  // its name and address come again later: the later rows say so
-      "请填写名称",
-      "端口应是 1 到 65535 之间的数字",
-      "名称与第 1 行相同",
-      "地址与第 1 行相同",
-      "账号请填在账号和密码栏",
-      "账号和密码中不能有控制字符",
-      "http:// 或 https://",
-      "请填写地址",
-      "主机名中有不能用的字符",
-      nullptr,
-      "名称中不能有控制字符",
+  struct Want {
+    ServiceField field;
+    ServiceProblem problem;
+    std::size_t otherRow = 0;
+  };
+  using enum ServiceField;
+  const std::optional<Want> expected[] = {
+      std::nullopt,  // its name and address come again later: the later rows say so
+      Want{Name, ServiceProblem::NameMissing},
+      Want{Address, ServiceProblem::PortUnusable},
+      Want{Name, ServiceProblem::SameName, 1},
+      Want{Address, ServiceProblem::SameAddress, 1},
+      Want{Address, ServiceProblem::AccountInAddress},
+      Want{Account, ServiceProblem::AccountHasControl},
+      Want{Address, ServiceProblem::SchemeNotHttp},
+      Want{Address, ServiceProblem::AddressMissing},
+      Want{Address, ServiceProblem::HostUnusable},
+      std::nullopt,
+      Want{Name, ServiceProblem::NameHasControl},
   };
   for (std::size_t i = 0; i < services.size(); ++i) {
     SCOPED_TRACE(i);
-    const auto problem = ServiceProblem(services, i);
+    const auto problem = ServiceProblemAt(services, i);
     if (!expected[i]) {
-      EXPECT_FALSE(problem) << *problem;
+      EXPECT_FALSE(problem);
       continue;
     }
     ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find(expected[i]), std::string::npos) << *problem;
-    EXPECT_EQ(problem->find("hunter2"), std::string::npos) << *problem;
+    EXPECT_EQ(problem->field, expected[i]->field);
+    EXPECT_EQ(problem->problem, expected[i]->problem);
+    EXPECT_EQ(problem->otherRow, expected[i]->otherRow);
   }
-  // The field to mark: the name, the address or the account.
-  EXPECT_EQ(ServiceProblemAt(services, 1)->field, ServiceField::Name);
-  EXPECT_EQ(ServiceProblemAt(services, 4)->field, ServiceField::Address);
-  EXPECT_EQ(ServiceProblemAt(services, 6)->field, ServiceField::Account);
   // The list as loaded by default passes once the dialog has named its service.
-  EXPECT_FALSE(ServiceProblem({{.name = "127.0.0.1:8080", .address = "127.0.0.1:8080"}}, 0));
+  EXPECT_FALSE(ServiceProblemAt({{.name = "127.0.0.1:8080", .address = "127.0.0.1:8080"}}, 0));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "core/search/protocol.h"
+#include "raw_client.h"
 #include "service_fixture.h"
-#include "service_process.h"
 
 namespace xyx::service {
 namespace {

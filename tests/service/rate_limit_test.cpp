@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "rate_limit.h"
+#include "raw_client.h"
 #include "service_fixture.h"
-#include "service_process.h"
 
 namespace xyx::service {
 namespace {

@@ -10,8 +10,8 @@
 #include "core/search/protocol.h"
 #include "core/search/result_text.h"
 #include "core/text/encoding.h"
+#include "raw_client.h"
 #include "service_fixture.h"
-#include "service_process.h"
 #include "support/result_records.h"
 
 namespace xyx::service {

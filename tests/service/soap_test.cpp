@@ -132,7 +132,10 @@ TEST(Soap, ResponseRoundTripsThroughTheClientsReading) {
       {4700000000, "HASH1", "演员 A", "0", "名字 | with bar & <tags>"},
       {0, "HASH2", "", "1", "line\nbreak"},
   };
-  const std::string reply = Utf8ToLocalText(Utf8View(SearchResponse(entries))).str();
+  std::string utf8(SearchResponseHead(SoapVersion::k11));
+  for (const auto& e : entries) AppendResultLine(utf8, e.size, e.hash, e.actor, e.extra, e.name);
+  utf8 += SearchResponseTail(SoapVersion::k11);
+  const std::string reply = Utf8ToLocalText(Utf8View(utf8)).str();
   const auto records = test::ParseResultText(ExtractResultText(LocalView(reply)).view());
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].name, Utf8ToLocalText(Utf8View("名字 | with bar & <tags>")).str());

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/text/encoding.h"
+#include "core/text/xml_reader.h"
 
 namespace xyx {
 
@@ -180,18 +181,6 @@ bool ResultLineReader::Next(std::string_view& line) {
   return true;
 }
 
-std::size_t CountRecords(std::string_view text) {
-  SeparatorScanner scanner(text);
-  std::size_t pos = 0;
-  bool ended = false;
-  ScannedLine line;
-  std::size_t count = 0;
-  while (ScanLine(text, scanner, pos, ended, line)) {
-    if (HasFiveFields(line)) ++count;
-  }
-  return count;
-}
-
 bool ResultRecordReader::Next(ResourceRecord& record, bool& isRecord) {
   ScannedLine scanned;
   if (!ScanLine(text_, scanner_, pos_, ended_, scanned)) return false;
@@ -208,66 +197,23 @@ bool ResultRecordReader::Next(RecordView& record, bool& isRecord) {
 
 namespace {
 
-std::optional<char32_t> ParseCharRef(std::string_view body) {
-  // body is what lies between "&#" and ";".
-  int base = 10;
-  if (!body.empty() && (body[0] == 'x' || body[0] == 'X')) {
-    base = 16;
-    body.remove_prefix(1);
+// A reference's character in local text; a control character (which would split the row's one
+// line wherever it is written out) as a space.
+bool AppendLocalCodePoint(char32_t cp, std::string& out) {
+  if (cp < 0x20 || cp == 0x7F) {
+    out += ' ';
+    return true;
   }
-  if (body.empty() || body.size() > 8) return std::nullopt;
-  char32_t value = 0;
-  for (char c : body) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
-    value = value * static_cast<char32_t>(base) + static_cast<char32_t>(digit);
-    if (value > 0x10FFFF) return std::nullopt;
-  }
-  return value;
+  const LocalText local = CodePointToLocal(cp);
+  out += local.view();
+  return !local.view().empty();
 }
 
 }  // namespace
 
 Text ResolveXmlReferences(std::string_view text) {
-  static constexpr std::array<std::pair<std::string_view, char>, 5> kNamed{
-      {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}}};
   Text out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t len = CharLength(text, i);
-    if (len == 1 && text[i] == '&') {
-      const std::size_t semi = text.find(';', i + 1);
-      if (semi != npos && semi - i <= 12) {
-        const std::string_view body = text.substr(i + 1, semi - i - 1);
-        Text replacement;
-        if (!body.empty() && body[0] == '#') {
-          if (auto cp = ParseCharRef(body.substr(1))) {
-            // A control character would split the row's one line wherever it is written out.
-            replacement = *cp < 0x20 || *cp == 0x7F ? Text(" ") : CodePointToLocal(*cp).str();
-          }
-        } else {
-          for (const auto& [name, ch] : kNamed) {
-            if (body == name) replacement.assign(1, ch);
-          }
-        }
-        if (!replacement.empty()) {
-          out += replacement;
-          i = semi + 1;
-          continue;
-        }
-      }
-    }
-    out.append(text.substr(i, len));
-    i += len;
-  }
+  AppendXmlResolved(text, XmlEncoding::kLocal, AppendLocalCodePoint, XmlMalformed::kKeep, out);
   return out;
 }
 
@@ -282,13 +228,11 @@ std::optional<ResourceRecord> SplitResultLine(std::string_view line) {
 
 void AppendQvodAddress(const RecordView& record, Text& out) {
   out.reserve(out.size() + 7 + record.size.size() + record.hash.size() + record.name.size() + 3);
-  out += "qvod://";
-  out += record.size;
-  out += '|';
-  out += record.hash;
-  out += '|';
-  out += record.name;
-  out += '|';
+  AppendQvodAddressOf(out, [&record](Text& to, QvodField field) {
+    to += field == QvodField::kSize   ? record.size
+          : field == QvodField::kHash ? record.hash
+                                      : record.name;
+  });
 }
 
 Text QvodAddress(const ResourceRecord& record) {

@@ -82,10 +82,6 @@ class ResultRecordReader {
   std::array<Text, 5> resolved_;  // fields with references, resolved
 };
 
-// How many lines of a result text have exactly five fields: the rows it gives, without
-// reading them.
-std::size_t CountRecords(std::string_view text);
-
 // The record of a line with exactly five fields; nothing for any other line. Character and
 // entity references in each field are resolved after the split, so "&#124;" never splits.
 std::optional<ResourceRecord> SplitResultLine(std::string_view line);
@@ -95,7 +91,23 @@ std::optional<ResourceRecord> SplitResultLine(std::string_view line);
 // malformed reference stays as it is.
 Text ResolveXmlReferences(std::string_view text);
 
-// "qvod://" size "|" hash "|" name "|".
+// A resource's address, written in one place: "qvod://" size "|" hash "|" name "|".
+// `append(out, field)` appends a field in the output's own form, so that the window (UTF-16 from
+// its store) and the terminal (fields converted for it) write the same address.
+enum class QvodField { kSize, kHash, kName };
+template <typename Out, typename AppendField>
+void AppendQvodAddressOf(Out& out, AppendField&& append) {
+  using Unit = typename Out::value_type;
+  for (const char c : std::string_view("qvod://")) out.push_back(static_cast<Unit>(c));
+  append(out, QvodField::kSize);
+  out.push_back(static_cast<Unit>('|'));
+  append(out, QvodField::kHash);
+  out.push_back(static_cast<Unit>('|'));
+  append(out, QvodField::kName);
+  out.push_back(static_cast<Unit>('|'));
+}
+
+// The address of a record, its fields as they came.
 Text QvodAddress(const ResourceRecord& record);
 void AppendQvodAddress(const RecordView& record, Text& out);
 

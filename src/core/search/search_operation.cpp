@@ -55,6 +55,7 @@ SearchOutcome TransferFailure(HttpOutcome outcome, const SearchRequest& request,
   }
   failed.address = request.address;
   failed.transfer = outcome;
+  failed.reason = LocalText(session.GetFailureReason());
   return failed;
 }
 
@@ -139,28 +140,6 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
   failed.transfer = outcome;
   failed.status = status;
   return failed;
-}
-
-std::string_view SearchFailureName(SearchFailure failure) {
-  switch (failure) {
-    case SearchFailure::Unreachable:
-      return "unreachable";
-    case SearchFailure::TimedOut:
-      return "timed out";
-    case SearchFailure::HttpStatus:
-      return "HTTP status";
-    case SearchFailure::TooLarge:
-      return "reply too large";
-    case SearchFailure::CutShort:
-      return "reply cut short";
-    case SearchFailure::NotASearchReply:
-      return "not a search reply";
-    case SearchFailure::SoapFault:
-      return "SOAP fault";
-    case SearchFailure::Aborted:
-      return "aborted";
-  }
-  return "failed";
 }
 
 std::optional<LocalText> SoapFaultString(LocalView reply) {

@@ -64,9 +64,10 @@ struct SearchOutcome {
   // What the failure concerns: the address and the transfer's reason, the status code and
   // text, or the service's fault string (at most kMaxFaultBytes of it).
   LocalText detail{};
-  // What the words for the user are made of (see SearchFailureMessage).
+  // What the words for the user are made of (see FailureFacts).
   LocalText address{};                       // the service address searched
   HttpOutcome transfer = HttpOutcome::None;  // how the exchange ended
+  LocalText reason{};                        // the transfer's own reason, when it gave one
   int status = 0;                            // the reply's HTTP status
   std::chrono::milliseconds timeLimit{0};    // TimedOut: the limit that ran out
   std::size_t bodyCap = 0;                   // TooLarge: the cap on replies
@@ -79,9 +80,6 @@ inline constexpr std::size_t kMaxFaultBytes = 4096;
 
 SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
                         const SearchSink& sink = {});
-
-// A short English name of the failure, for logs.
-std::string_view SearchFailureName(SearchFailure failure);
 
 // The fault string of a SOAP fault reply, references resolved; nothing when the reply holds
 // no fault.

@@ -60,11 +60,11 @@ bool SaveProxySetting(RegistryStore& store, const ProxySetting& setting) {
   return store.ReplaceValues(kProxyKey, values);
 }
 
-std::optional<std::string> ProxyServerProblem(std::string_view server) {
-  if (server.empty()) return "请填写代理服务器，例如 proxy.example:3128";
-  if (server.size() > kLongestProxyServer) return "代理服务器地址过长";
+std::optional<ProxyProblem> ProxyServerProblem(std::string_view server) {
+  if (server.empty()) return ProxyProblem::Missing;
+  if (server.size() > kLongestProxyServer) return ProxyProblem::TooLong;
   if (std::any_of(server.begin(), server.end(), BlankOrControl)) {
-    return "代理服务器地址中不能有空格或控制字符";
+    return ProxyProblem::BlankOrControl;
   }
   return std::nullopt;
 }

@@ -40,9 +40,10 @@ ProxySetting LoadProxySetting(const RegistryStore& store);
 // False, with the store unchanged, when it could not be written or a Server setting names no
 // usable server (see ProxyServerProblem).
 bool SaveProxySetting(RegistryStore& store, const ProxySetting& setting);
-// What is wrong with a proxy server as the user typed it, in the dialog's words; nothing when
-// it will do: not empty, no blanks or control characters, at most kLongestProxyServer bytes.
-std::optional<std::string> ProxyServerProblem(std::string_view server);
+// What is wrong with a proxy server as the user typed it, for the dialog to say; nothing when it
+// will do: not empty, no blanks or control characters, at most kLongestProxyServer bytes.
+enum class ProxyProblem { Missing, TooLong, BlankOrControl };
+std::optional<ProxyProblem> ProxyServerProblem(std::string_view server);
 
 // Sends `request` the way `setting` says: directly, through the system's proxy, or through the
 // server named (a server that will not do counts as none named, as the system's).

@@ -190,32 +190,32 @@ std::string EnglishProblem(AddressError error) {
   return "the address cannot be read";
 }
 
-std::string ChineseProblem(AddressError error) {
+ServiceProblem ProblemOf(AddressError error) {
   switch (error) {
     case AddressError::Empty:
-      return "请填写地址";
+      return ServiceProblem::AddressMissing;
     case AddressError::TooLong:
-      return "地址过长";
+      return ServiceProblem::AddressTooLong;
     case AddressError::NotUtf8:
     case AddressError::BadHost:
-      return "主机名中有不能用的字符；地址应为 主机、主机:端口 或 http(s):// 网址";
+      return ServiceProblem::HostUnusable;
     case AddressError::BadScheme:
-      return "地址只能以 http:// 或 https:// 开头";
+      return ServiceProblem::SchemeNotHttp;
     case AddressError::EmptyHost:
-      return "地址缺少主机名；地址应为 主机、主机:端口 或 http(s):// 网址";
+      return ServiceProblem::HostMissing;
     case AddressError::NeedsBrackets:
-      return "IPv6 地址要写在方括号里，例如 [::1]:8080";
+      return ServiceProblem::NeedsBrackets;
     case AddressError::BadPort:
-      return "端口应是 1 到 65535 之间的数字";
+      return ServiceProblem::PortUnusable;
     case AddressError::BadPath:
-      return "网址的路径中不能有空格或控制字符";
+      return ServiceProblem::PathUnusable;
     case AddressError::PathWithoutScheme:
-      return "带路径的地址要以 http:// 或 https:// 开头";
+      return ServiceProblem::PathWithoutScheme;
     case AddressError::BadEscape:
     case AddressError::BadAccount:
-      return "账号请填在账号和密码栏，不要写在地址里";
+      break;
   }
-  return "地址不对";
+  return ServiceProblem::AccountInAddress;
 }
 
 bool HostCharacter(char c) {
@@ -494,52 +494,44 @@ bool SaveServices(RegistryStore& store, const std::vector<SearchService>& servic
   return true;
 }
 
-std::optional<std::string> ServiceProblem(const std::vector<SearchService>& services,
-                                          std::size_t index) {
-  auto problem = ServiceProblemAt(services, index);
-  if (!problem) return std::nullopt;
-  return std::move(problem->text);
-}
-
 std::optional<ServiceFieldProblem> ServiceProblemAt(const std::vector<SearchService>& services,
                                                     std::size_t index) {
   using enum ServiceField;
-  const auto in = [](ServiceField field, std::string text) {
-    return ServiceFieldProblem{.field = field, .text = std::move(text)};
+  const auto in = [](ServiceField field, ServiceProblem problem, std::size_t otherRow = 0) {
+    return ServiceFieldProblem{.field = field, .problem = problem, .otherRow = otherRow};
   };
   if (index >= services.size()) return std::nullopt;
   const SearchService& service = services[index];
   const std::string_view name = TrimBlanks(service.name);
-  if (name.empty()) return in(Name, "请填写名称");
-  if (HasControl(service.name) || !IsUtf8(service.name)) return in(Name, "名称中不能有控制字符");
-  if (service.name.size() > kLongestServiceName) {
-    return in(Name, "名称过长（最多 " + std::to_string(kLongestServiceName) + " 字节）");
+  if (name.empty()) return in(Name, ServiceProblem::NameMissing);
+  if (HasControl(service.name) || !IsUtf8(service.name)) {
+    return in(Name, ServiceProblem::NameHasControl);
   }
+  if (service.name.size() > kLongestServiceName) return in(Name, ServiceProblem::NameTooLong);
   const AddressParts parts = SplitAddress(service.address);
   if (const auto error = CheckAddress(service.address, parts)) {
-    return in(Address, ChineseProblem(*error));
+    return in(Address, ProblemOf(*error));
   }
-  if (parts.hasAccount) return in(Address, "账号请填在账号和密码栏，不要写在地址里");
+  if (parts.hasAccount) return in(Address, ServiceProblem::AccountInAddress);
   if (HasControl(service.user) || HasControl(service.password) || !IsUtf8(service.user) ||
       !IsUtf8(service.password)) {
-    return in(Account, "账号和密码中不能有控制字符");
+    return in(Account, ServiceProblem::AccountHasControl);
   }
   if (service.user.size() > kLongestServiceAccount ||
       service.password.size() > kLongestServiceAccount) {
-    return in(Account,
-              "账号或密码过长（各最多 " + std::to_string(kLongestServiceAccount) + " 字节）");
+    return in(Account, ServiceProblem::AccountTooLong);
   }
   const std::string url = ServiceUrl(service);
   // A name or address used twice is the later row's problem: the earlier one was there first.
   for (std::size_t other = 0; other < index; ++other) {
     if (TrimBlanks(services[other].name) == name) {
-      return in(Name, "名称与第 " + std::to_string(other + 1) + " 行相同");
+      return in(Name, ServiceProblem::SameName, other + 1);
     }
   }
   for (std::size_t other = 0; other < index; ++other) {
     const AddressParts otherParts = SplitAddress(services[other].address);
     if (!CheckAddress(services[other].address, otherParts) && ServiceUrl(services[other]) == url) {
-      return in(Address, "地址与第 " + std::to_string(other + 1) + " 行相同");
+      return in(Address, ServiceProblem::SameAddress, other + 1);
     }
   }
   return std::nullopt;

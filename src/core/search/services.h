@@ -80,19 +80,37 @@ std::vector<SearchService> LoadServices(const RegistryStore& store);
 // readable by its owner alone.
 bool SaveServices(RegistryStore& store, const std::vector<SearchService>& services);
 
-// What is wrong with `services[index]` among the list, in the dialog's words, or nothing. The
-// dialog asks for a name (it shows an unnamed service under its address, so a list loaded from
-// elsewhere passes unchanged); names and addresses (the same ServiceUrl) are each used once, a
-// repeat being the later row's problem; the account goes in its own fields, not in the address.
-std::optional<std::string> ServiceProblem(const std::vector<SearchService>& services,
-                                          std::size_t index);
-
-// The same, with the field the problem is in, so that the dialog can mark it.
+// What can be wrong with a service in the user's list, for the dialog to say.
+enum class ServiceProblem {
+  NameMissing,
+  NameHasControl,
+  NameTooLong,  // longer than kLongestServiceName bytes
+  AddressMissing,
+  AddressTooLong,  // longer than kLongestServiceAddress bytes
+  HostUnusable,    // a character that no host name has
+  SchemeNotHttp,   // a scheme other than http and https
+  HostMissing,
+  NeedsBrackets,      // an IPv6 address without its brackets
+  PortUnusable,       // not a number from 1 to 65535
+  PathUnusable,       // a blank or a control character in the path
+  PathWithoutScheme,  // a path, but no http:// or https://
+  AccountInAddress,   // belongs in the account's fields
+  AccountHasControl,
+  AccountTooLong,  // longer than kLongestServiceAccount bytes, user or password
+  SameName,        // as the row `otherRow`
+  SameAddress,     // as the row `otherRow`
+};
 enum class ServiceField { Name, Address, Account };
 struct ServiceFieldProblem {
-  ServiceField field = ServiceField::Address;
-  std::string text{};
+  ServiceField field = ServiceField::Address;  // where the dialog marks it
+  ServiceProblem problem = ServiceProblem::AddressMissing;
+  std::size_t otherRow = 0;  // SameName, SameAddress: the earlier row, counted from 1
 };
+
+// What is wrong with `services[index]` among the list, or nothing. The dialog asks for a name
+// (it shows an unnamed service under its address, so a list loaded from elsewhere passes
+// unchanged); names and addresses (the same ServiceUrl) are each used once, a repeat being the
+// later row's problem; the account goes in its own fields, not in the address.
 std::optional<ServiceFieldProblem> ServiceProblemAt(const std::vector<SearchService>& services,
                                                     std::size_t index);
 

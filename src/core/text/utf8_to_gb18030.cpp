@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/platform/memory.h"
+#include "core/base/memory.h"
 #include "core/text/gb18030_table.h"
 
 namespace xyx {

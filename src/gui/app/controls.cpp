@@ -44,7 +44,7 @@ void SearchEdit::focusOutEvent(QFocusEvent* event) {
 void SearchEdit::contextMenuEvent(QContextMenuEvent* event) {
   std::unique_ptr<QMenu> menu(createStandardContextMenu());
   menu->addSeparator();
-  QAction* clear = menu->addAction(QStringLiteral("清除搜索记录"));
+  QAction* clear = menu->addAction(tr("清除搜索记录"));
   connect(clear, &QAction::triggered, this, &SearchEdit::clearHistoryRequested);
   menu->exec(event->globalPos());
 }

@@ -52,7 +52,7 @@ void MainWindow::LayoutMainWindow() {
 }
 
 QString MainWindow::SearchHint() {
-  return QStringLiteral("这里输入电影或演员名称");
+  return tr("这里输入电影或演员名称");
 }
 
 // The hint shows in italics; whether it shows is the window's own flag.

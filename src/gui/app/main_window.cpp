@@ -31,6 +31,7 @@
 #include "gui/results/result_title.h"
 #include "gui/search/search_controller.h"
 #include "gui/search/search_history_controller.h"
+#include "xiyingxia_version.h"
 
 // Resources of a static library have to be registered by hand; Q_INIT_RESOURCE must be used
 // outside any namespace.
@@ -90,7 +91,7 @@ MainWindow::MainWindow(HttpSession& session, PlayerLocator& locator, QWidget* pa
     : QWidget(parent), locator_(locator) {
   InitGuiResources();
   setObjectName(QStringLiteral("窗口"));
-  setWindowTitle(QStringLiteral("垣禾·析影匣 v1.21"));
+  setWindowTitle(tr("垣禾·析影匣 v%1").arg(QStringLiteral(XIYINGXIA_SHORT_VERSION)));
   setWindowIcon(QIcon(RenderSvg(QStringLiteral(":/xiyingxia/product.svg"), QSize(64, 64))));
   move(50, 50);
   resize(kDesignedOuterSize);
@@ -136,13 +137,13 @@ void MainWindow::CreateBanner() {
   playerPicture_ =
       MakePicture(QStringLiteral("图片指定快播程序"), QStringLiteral(":/xiyingxia/player.svg"),
                   QRect(116, 0, 64, 64), bannerPicture_);
-  playerLink_ = MakeLink(QStringLiteral("文字指定快播程序"), QStringLiteral("指定快播程序"),
+  playerLink_ = MakeLink(QStringLiteral("文字指定快播程序"), tr("指定快播程序"),
                          QRect(104, 64, 88, 24), bannerPicture_);
-  exportLink_ = MakeLink(QStringLiteral("文字导出资源列表"), QStringLiteral("导出资源列表"),
+  exportLink_ = MakeLink(QStringLiteral("文字导出资源列表"), tr("导出资源列表"),
                          QRect(8, 64, 88, 24), bannerPicture_);
   // Beyond the design: the settings, right of the player's link, where the logo never slides.
-  settingsLink_ = MakeLink(QStringLiteral("文字设置"), QStringLiteral("设置"),
-                           QRect(196, 64, 40, 24), bannerPicture_);
+  settingsLink_ =
+      MakeLink(QStringLiteral("文字设置"), tr("设置"), QRect(196, 64, 40, 24), bannerPicture_);
   exportPicture_ =
       MakePicture(QStringLiteral("图片导出资源列表"), QStringLiteral(":/xiyingxia/export.svg"),
                   QRect(20, 0, 64, 64), bannerPicture_);
@@ -159,8 +160,8 @@ void MainWindow::CreateBanner() {
 
   makerLogo_ = MakePicture(QStringLiteral("图片垣禾软件"), QStringLiteral(":/xiyingxia/logo.svg"),
                            QRect(272, 12, 195, 64), bannerPicture_);
-  productLink_ = MakeLink(QStringLiteral("文字软件主页"), QStringLiteral("软件主页"),
-                          QRect(621, 64, 64, 24), bannerPicture_);
+  productLink_ = MakeLink(QStringLiteral("文字软件主页"), tr("软件主页"), QRect(621, 64, 64, 24),
+                          bannerPicture_);
   productLink_->setLinkTarget(kProductHomePage);
   productPicture_ =
       MakePicture(QStringLiteral("图片软件主页"), QStringLiteral(":/xiyingxia/product.svg"),
@@ -172,7 +173,8 @@ void MainWindow::CreateFileDialogs() {
 
   FileDialogSettings list;
   list.mode = FileDialogSettings::Mode::Save;
-  list.filter = QStringLiteral("文本文件(*.txt)|*.txt|全部文件(*.*)|*.*");
+  //: Pairs of a description and its patterns, all separated by "|".
+  list.filter = tr("文本文件(*.txt)|*.txt|全部文件(*.*)|*.*");
   list.defaultSuffix = QStringLiteral("txt");
   list.confirmOverwrite = true;
   exportDialog_ = new CommonFileDialog(QStringLiteral("通用对话框1"), list, this);
@@ -185,12 +187,12 @@ void MainWindow::CreateStatusBar() {
   statusBar_->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
   // The one part is the bar's own message line: it is centred in the full 20 pixels, where a
   // label inside the bar's layout would lose the lower edge of the CJK glyphs.
-  statusText_ = QStringLiteral("右击搜索按钮，可在结果内定位");
+  statusText_ = tr("右击搜索按钮，可在结果内定位");
   statusBar_->showMessage(statusText_);
 }
 
 void MainWindow::CreateSearchRow() {
-  searchButton_ = new SearchButton(QStringLiteral("搜  索 >>"), this);
+  searchButton_ = new SearchButton(tr("搜  索 >>"), this);
   searchButton_->setObjectName(QStringLiteral("按钮搜索"));
   searchButton_->setGeometry(9, 97, 159, 32);
   searchButton_->setFont(SongFont(21, true));
@@ -210,8 +212,7 @@ void MainWindow::CreateResultList() {
   rowPicture.addPixmap(RenderSvg(row, QSize(24, 24), 1.0));
   rowPicture.addPixmap(RenderSvg(row, QSize(24, 24), 2.0));
   resultModel_->SetImages({rowPicture});
-  const QString titles[] = {QStringLiteral("资源"), QStringLiteral("大小"), QStringLiteral("演员"),
-                            QStringLiteral("地址"), QStringLiteral("来源")};
+  const QString titles[] = {tr("资源"), tr("大小"), tr("演员"), tr("地址"), tr("来源")};
   for (int column = 0; column < ResultListModel::ColumnCount; ++column) {
     resultModel_->SetColumnTitle(column, titles[column]);
   }
@@ -251,30 +252,26 @@ void MainWindow::CreateResultList() {
 }
 
 void MainWindow::DescribeControls() {
-  setAccessibleDescription(QStringLiteral("搜索电影或演员，列出快播资源，双击播放"));
-  Describe(bannerPicture_, QStringLiteral("横幅：指定快播程序、导出资源列表和主页链接"),
-           QStringLiteral("横幅"));
-  Describe(playerPicture_, QStringLiteral("指定快播主程序，用于双击播放"),
-           QStringLiteral("指定快播程序"));
-  Describe(playerLink_, QStringLiteral("指定快播主程序，用于双击播放"));
-  Describe(exportPicture_, QStringLiteral("把全部资源地址导出到文本文件"),
-           QStringLiteral("导出资源列表"));
-  Describe(exportLink_, QStringLiteral("把全部资源地址导出到文本文件"));
-  Describe(settingsLink_, QStringLiteral("打开设置：搜索服务、代理、时限、搜索记录和播放器"));
-  Describe(bannerLine_, QStringLiteral("横幅下的分隔线"), QStringLiteral("分隔线"));
-  Describe(makerLogo_, QStringLiteral("打开垣禾软件主页"), QStringLiteral("打开垣禾软件主页"));
-  Describe(productLink_, QStringLiteral("打开本软件主页"));
-  Describe(productPicture_, QStringLiteral("打开本软件主页"), QStringLiteral("打开软件主页"));
+  setAccessibleDescription(tr("搜索电影或演员，列出快播资源，双击播放"));
+  Describe(bannerPicture_, tr("横幅：指定快播程序、导出资源列表和主页链接"), tr("横幅"));
+  Describe(playerPicture_, tr("指定快播主程序，用于双击播放"), tr("指定快播程序"));
+  Describe(playerLink_, tr("指定快播主程序，用于双击播放"));
+  Describe(exportPicture_, tr("把全部资源地址导出到文本文件"), tr("导出资源列表"));
+  Describe(exportLink_, tr("把全部资源地址导出到文本文件"));
+  Describe(settingsLink_, tr("打开设置：搜索服务、代理、时限、搜索记录和播放器"));
+  Describe(bannerLine_, tr("横幅下的分隔线"), tr("分隔线"));
+  Describe(makerLogo_, tr("打开垣禾软件主页"), tr("打开垣禾软件主页"));
+  Describe(productLink_, tr("打开本软件主页"));
+  Describe(productPicture_, tr("打开本软件主页"), tr("打开软件主页"));
   Describe(searchButton_,
-           QStringLiteral("单击搜索电影或演员，搜索时单击停止；右击在结果内定位下一个相符的资源"));
+           tr("单击搜索电影或演员，搜索时单击停止；右击在结果内定位下一个相符的资源"));
   // The box has no label beside it; its hint says what goes in.
-  Describe(searchEdit_,
-           QStringLiteral("输入电影或演员名称，回车搜索；可使用通配符 * ? | 在结果内定位"),
+  Describe(searchEdit_, tr("输入电影或演员名称，回车搜索；可使用通配符 * ? | 在结果内定位"),
            SearchHint());
   Describe(resultList_,
-           QStringLiteral("搜索到的资源：双击或回车播放，右击或 Ctrl+C 复制地址，"
-                          "菜单键打开资源菜单，Ctrl+F 过滤"),
-           QStringLiteral("资源列表"));
+           tr("搜索到的资源：双击或回车播放，右击或 Ctrl+C 复制地址，"
+              "菜单键打开资源菜单，Ctrl+F 过滤"),
+           tr("资源列表"));
 }
 
 void MainWindow::CreateParts(HttpSession& session, PlayerLocator& locator) {

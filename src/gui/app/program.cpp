@@ -77,7 +77,9 @@ void WatchStartup(QWidget& window) {
 int RunDesktopProgram(int& argc, char** argv) {
   SinceMain().start();
   QApplication app(argc, argv);
-  InstallQtTranslations(app, QtTextLocale());
+  // Lets the desktop match the window to its entry and icon (Wayland's app id).
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.xiyingxia.xiyingxia"));
+  InstallTranslations(app, LanguageFromEnvironment());
 
   // Its constructor creates the request object; when that fails, requests just come back
   // empty and the program runs on. Everything the window refers to is made before it and

@@ -20,7 +20,6 @@
 #include <utility>
 
 #include "core/results/playback.h"
-#include "core/search/failure_message.h"
 #include "core/search/search_history.h"
 #include "core/search/search_job.h"
 #include "core/text/encoding.h"
@@ -29,6 +28,7 @@
 #include "gui/platform/file_dialog.h"
 #include "gui/platform/local_text_qt.h"
 #include "gui/platform/logging.h"
+#include "gui/search/failure_words.h"
 
 namespace xyx {
 
@@ -68,12 +68,71 @@ QLabel* MakeProblemLabel(const QString& name, QWidget* parent) {
   return label;
 }
 
+// What is wrong with a row, in the dialog's words.
+QString ProblemText(const ServiceFieldProblem& problem) {
+  switch (problem.problem) {
+    case ServiceProblem::NameMissing:
+      return SettingsDialog::tr("请填写名称");
+    case ServiceProblem::NameHasControl:
+      return SettingsDialog::tr("名称中不能有控制字符");
+    case ServiceProblem::NameTooLong:
+      return SettingsDialog::tr("名称过长（最多 %1 字节）").arg(kLongestServiceName);
+    case ServiceProblem::AddressMissing:
+      return SettingsDialog::tr("请填写地址");
+    case ServiceProblem::AddressTooLong:
+      return SettingsDialog::tr("地址过长");
+    case ServiceProblem::HostUnusable:
+      return SettingsDialog::tr(
+          "主机名中有不能用的字符；地址应为 主机、主机:端口 或 http(s):// 网址");
+    case ServiceProblem::SchemeNotHttp:
+      return SettingsDialog::tr("地址只能以 http:// 或 https:// 开头");
+    case ServiceProblem::HostMissing:
+      return SettingsDialog::tr("地址缺少主机名；地址应为 主机、主机:端口 或 http(s):// 网址");
+    case ServiceProblem::NeedsBrackets:
+      return SettingsDialog::tr("IPv6 地址要写在方括号里，例如 [::1]:8080");
+    case ServiceProblem::PortUnusable:
+      return SettingsDialog::tr("端口应是 1 到 65535 之间的数字");
+    case ServiceProblem::PathUnusable:
+      return SettingsDialog::tr("网址的路径中不能有空格或控制字符");
+    case ServiceProblem::PathWithoutScheme:
+      return SettingsDialog::tr("带路径的地址要以 http:// 或 https:// 开头");
+    case ServiceProblem::AccountInAddress:
+      return SettingsDialog::tr("账号请填在账号和密码栏，不要写在地址里");
+    case ServiceProblem::AccountHasControl:
+      return SettingsDialog::tr("账号和密码中不能有控制字符");
+    case ServiceProblem::AccountTooLong:
+      return SettingsDialog::tr("账号或密码过长（各最多 %1 字节）").arg(kLongestServiceAccount);
+    case ServiceProblem::SameName:
+      return SettingsDialog::tr("名称与第 %1 行相同").arg(problem.otherRow);
+    case ServiceProblem::SameAddress:
+      return SettingsDialog::tr("地址与第 %1 行相同").arg(problem.otherRow);
+  }
+  return SettingsDialog::tr("地址不对");
+}
+
+QString ProblemText(ProxyProblem problem) {
+  switch (problem) {
+    case ProxyProblem::Missing:
+      return SettingsDialog::tr("请填写代理服务器，例如 proxy.example:3128");
+    case ProxyProblem::TooLong:
+      return SettingsDialog::tr("代理服务器地址过长");
+    case ProxyProblem::BlankOrControl:
+      break;
+  }
+  return SettingsDialog::tr("代理服务器地址中不能有空格或控制字符");
+}
+
+// "第 2 行：" and what is wrong with the row.
+QString RowProblemText(int row, const ServiceFieldProblem& problem) {
+  return SettingsDialog::tr("第 %1 行：%2").arg(QString::number(row + 1), ProblemText(problem));
+}
+
 }  // namespace
 
 SettingsDialog::SettingsDialog(RegistryStore store, QWidget* parent)
     : QDialog(parent), store_(std::move(store)) {
   setObjectName(QStringLiteral("设置对话框"));
-  setWindowTitle(QStringLiteral("设置"));
+  setWindowTitle(tr("设置"));
   CreateControls();
   Load();
 }
@@ -101,12 +160,11 @@ void SettingsDialog::CreateControls() {
   auto* layout = new QVBoxLayout(this);
 
   // The services.
-  auto* services = new QGroupBox(QStringLiteral("搜索服务"), this);
+  auto* services = new QGroupBox(tr("搜索服务"), this);
   auto* servicesLayout = new QGridLayout(services);
   table_ = new QTableWidget(0, 4, services);
   table_->setObjectName(QStringLiteral("服务表"));
-  table_->setHorizontalHeaderLabels({QStringLiteral("名称"), QStringLiteral("地址"),
-                                     QStringLiteral("账号"), QStringLiteral("启用")});
+  table_->setHorizontalHeaderLabels({tr("名称"), tr("地址"), tr("账号"), tr("启用")});
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->verticalHeader()->setVisible(false);
@@ -118,35 +176,33 @@ void SettingsDialog::CreateControls() {
   table_->setColumnWidth(kUserColumn, 110);
   table_->setMinimumHeight(150);
   Describe(table_,
-           QStringLiteral("每行一个搜索服务：名称、地址（主机、主机:端口 或 http(s):// 网址）、"
-                          "账号，以及是否启用"),
-           QStringLiteral("搜索服务列表"));
+           tr("每行一个搜索服务：名称、地址（主机、主机:端口 或 http(s):// 网址）、"
+              "账号，以及是否启用"),
+           tr("搜索服务列表"));
   servicesLayout->addWidget(table_, 0, 0, 1, 2);
 
-  auto* passwordLabel = new QLabel(QStringLiteral("所选服务的密码："), services);
+  auto* passwordLabel = new QLabel(tr("所选服务的密码："), services);
   password_ = new QLineEdit(services);
   password_->setObjectName(QStringLiteral("服务密码"));
   password_->setEchoMode(QLineEdit::Password);
   password_->setMaxLength(static_cast<int>(kLongestServiceAccount));
   passwordLabel->setBuddy(password_);
-  Describe(password_, QStringLiteral("所选服务的账号密码，随搜索发给该服务"),
-           QStringLiteral("密码"));
+  Describe(password_, tr("所选服务的账号密码，随搜索发给该服务"), tr("密码"));
   auto* passwordRow = new QHBoxLayout;
   passwordRow->addWidget(passwordLabel);
   passwordRow->addWidget(password_, 1);
   servicesLayout->addLayout(passwordRow, 1, 0, 1, 2);
 
   auto* buttons = new QHBoxLayout;
-  add_ = MakeButton(QStringLiteral("添加"), QStringLiteral("添加服务"),
-                    QStringLiteral("在列表末尾添加一个搜索服务"), services);
-  remove_ = MakeButton(QStringLiteral("删除"), QStringLiteral("删除服务"),
-                       QStringLiteral("删除所选的搜索服务"), services);
-  up_ = MakeButton(QStringLiteral("上移"), QStringLiteral("上移服务"),
-                   QStringLiteral("把所选的搜索服务上移一行"), services);
-  down_ = MakeButton(QStringLiteral("下移"), QStringLiteral("下移服务"),
-                     QStringLiteral("把所选的搜索服务下移一行"), services);
-  test_ = MakeButton(QStringLiteral("测试"), QStringLiteral("测试服务"),
-                     QStringLiteral("向所选的搜索服务发一次空白搜索，看它是否应答"), services);
+  add_ = MakeButton(tr("添加"), QStringLiteral("添加服务"), tr("在列表末尾添加一个搜索服务"),
+                    services);
+  remove_ = MakeButton(tr("删除"), QStringLiteral("删除服务"), tr("删除所选的搜索服务"), services);
+  up_ =
+      MakeButton(tr("上移"), QStringLiteral("上移服务"), tr("把所选的搜索服务上移一行"), services);
+  down_ =
+      MakeButton(tr("下移"), QStringLiteral("下移服务"), tr("把所选的搜索服务下移一行"), services);
+  test_ = MakeButton(tr("测试"), QStringLiteral("测试服务"),
+                     tr("向所选的搜索服务发一次空白搜索，看它是否应答"), services);
   for (QPushButton* button : {add_, remove_, up_, down_}) buttons->addWidget(button);
   buttons->addStretch(1);
   buttons->addWidget(test_);
@@ -163,25 +219,25 @@ void SettingsDialog::CreateControls() {
   layout->addWidget(services, 1);
 
   // The proxy.
-  auto* proxy = new QGroupBox(QStringLiteral("代理"), this);
+  auto* proxy = new QGroupBox(tr("代理"), this);
   auto* proxyLayout = new QGridLayout(proxy);
-  proxyNone_ = new QRadioButton(QStringLiteral("不用代理"), proxy);
+  proxyNone_ = new QRadioButton(tr("不用代理"), proxy);
   proxyNone_->setObjectName(QStringLiteral("代理无"));
-  Describe(proxyNone_, QStringLiteral("直接连接搜索服务"));
-  proxySystem_ = new QRadioButton(QStringLiteral("系统代理"), proxy);
+  Describe(proxyNone_, tr("直接连接搜索服务"));
+  proxySystem_ = new QRadioButton(tr("系统代理"), proxy);
   proxySystem_->setObjectName(QStringLiteral("代理系统"));
-  Describe(proxySystem_, QStringLiteral("使用系统的代理设置（环境变量 http_proxy）"));
-  proxyServer_ = new QRadioButton(QStringLiteral("代理服务器："), proxy);
+  Describe(proxySystem_, tr("使用系统的代理设置（环境变量 http_proxy）"));
+  proxyServer_ = new QRadioButton(tr("代理服务器："), proxy);
   proxyServer_->setObjectName(QStringLiteral("代理指定"));
-  Describe(proxyServer_, QStringLiteral("经由右边填写的代理服务器连接"));
+  Describe(proxyServer_, tr("经由右边填写的代理服务器连接"));
   auto* proxyGroup = new QButtonGroup(proxy);
   for (QRadioButton* radio : {proxyNone_, proxySystem_, proxyServer_}) proxyGroup->addButton(radio);
   proxyAddress_ = new QLineEdit(proxy);
   proxyAddress_->setObjectName(QStringLiteral("代理地址"));
-  proxyAddress_->setPlaceholderText(QStringLiteral("主机:端口"));
+  proxyAddress_->setPlaceholderText(tr("主机:端口"));
   proxyAddress_->setMaxLength(static_cast<int>(kLongestProxyServer));
-  Describe(proxyAddress_, QStringLiteral("代理服务器的主机和端口，例如 proxy.example:3128"),
-           QStringLiteral("代理服务器地址"));
+  Describe(proxyAddress_, tr("代理服务器的主机和端口，例如 proxy.example:3128"),
+           tr("代理服务器地址"));
   proxyLayout->addWidget(proxyNone_, 0, 0);
   proxyLayout->addWidget(proxySystem_, 0, 1);
   proxyLayout->addWidget(proxyServer_, 1, 0);
@@ -193,21 +249,21 @@ void SettingsDialog::CreateControls() {
   layout->addWidget(proxy);
 
   // The search: its time limit and its history.
-  auto* search = new QGroupBox(QStringLiteral("搜索"), this);
+  auto* search = new QGroupBox(tr("搜索"), this);
   auto* searchLayout = new QGridLayout(search);
-  auto* timeLabel = new QLabel(QStringLiteral("时限："), search);
+  auto* timeLabel = new QLabel(tr("时限："), search);
   timeLimit_ = new QSpinBox(search);
   timeLimit_->setObjectName(QStringLiteral("时限"));
   timeLimit_->setRange(kLeastTimeLimit, kMostTimeLimit);
-  timeLimit_->setSuffix(QStringLiteral(" 秒"));
+  timeLimit_->setSuffix(tr(" 秒"));
   timeLabel->setBuddy(timeLimit_);
-  Describe(timeLimit_, QStringLiteral("一次搜索最多等待的秒数"), QStringLiteral("时限（秒）"));
-  history_ = new QCheckBox(QStringLiteral("保存搜索记录"), search);
+  Describe(timeLimit_, tr("一次搜索最多等待的秒数"), tr("时限（秒）"));
+  history_ = new QCheckBox(tr("保存搜索记录"), search);
   history_->setObjectName(QStringLiteral("搜索记录开关"));
-  Describe(history_, QStringLiteral("记下搜索过的关键词，在搜索框里提示"));
-  clearHistory_ = MakeButton(QStringLiteral("清除搜索记录"), QStringLiteral("清除搜索记录"),
-                             QStringLiteral("按“确定”后忘掉所有搜索过的关键词"), search);
-  historyNote_ = new QLabel(QStringLiteral("按“确定”后清除"), search);
+  Describe(history_, tr("记下搜索过的关键词，在搜索框里提示"));
+  clearHistory_ = MakeButton(tr("清除搜索记录"), QStringLiteral("清除搜索记录"),
+                             tr("按“确定”后忘掉所有搜索过的关键词"), search);
+  historyNote_ = new QLabel(tr("按“确定”后清除"), search);
   historyNote_->setObjectName(QStringLiteral("清除提示"));
   historyNote_->hide();
   searchLayout->addWidget(timeLabel, 0, 0);
@@ -219,14 +275,14 @@ void SettingsDialog::CreateControls() {
   layout->addWidget(search);
 
   // The player.
-  auto* player = new QGroupBox(QStringLiteral("快播播放器"), this);
+  auto* player = new QGroupBox(tr("快播播放器"), this);
   auto* playerLayout = new QHBoxLayout(player);
   playerPath_ = new QLineEdit(player);
   playerPath_->setObjectName(QStringLiteral("播放器路径"));
-  playerPath_->setPlaceholderText(QStringLiteral("QvodPlayer.exe 的位置"));
-  Describe(playerPath_, QStringLiteral("双击资源时启动的快播主程序"), QStringLiteral("播放器路径"));
-  choosePlayer_ = MakeButton(QStringLiteral("选择…"), QStringLiteral("选择播放器"),
-                             QStringLiteral("在文件中选择快播主程序"), player);
+  playerPath_->setPlaceholderText(tr("QvodPlayer.exe 的位置"));
+  Describe(playerPath_, tr("双击资源时启动的快播主程序"), tr("播放器路径"));
+  choosePlayer_ =
+      MakeButton(tr("选择…"), QStringLiteral("选择播放器"), tr("在文件中选择快播主程序"), player);
   playerLayout->addWidget(playerPath_, 1);
   playerLayout->addWidget(choosePlayer_);
   layout->addWidget(player);
@@ -236,13 +292,13 @@ void SettingsDialog::CreateControls() {
 
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   QPushButton* ok = box->button(QDialogButtonBox::Ok);
-  ok->setText(QStringLiteral("确定"));
+  ok->setText(tr("确定"));
   ok->setObjectName(QStringLiteral("确定"));
-  Describe(ok, QStringLiteral("检查并保存设置"));
+  Describe(ok, tr("检查并保存设置"));
   QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
-  cancel->setText(QStringLiteral("取消"));
+  cancel->setText(tr("取消"));
   cancel->setObjectName(QStringLiteral("取消"));
-  Describe(cancel, QStringLiteral("不保存，关闭设置"));
+  Describe(cancel, tr("不保存，关闭设置"));
   layout->addWidget(box);
 
   connect(box, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
@@ -308,7 +364,7 @@ void SettingsDialog::AppendRow(const SearchService& service) {
   auto* enabled = new QTableWidgetItem;
   enabled->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   enabled->setCheckState(service.enabled ? Qt::Checked : Qt::Unchecked);
-  enabled->setToolTip(QStringLiteral("启用"));
+  enabled->setToolTip(tr("启用"));
   table_->setItem(row, kEnabledColumn, enabled);
 }
 
@@ -398,7 +454,7 @@ void SettingsDialog::TestService() {
   const QString shown = Utf8(ShownName(alone.front()));
   alone.front().name = "test";
   if (const auto problem = ServiceProblemAt(alone, 0)) {
-    testResult_->setText(QStringLiteral("第 %1 行：%2").arg(row + 1).arg(Utf8(problem->text)));
+    testResult_->setText(RowProblemText(row, *problem));
     testResult_->show();
     emit testFinished();
     return;
@@ -422,17 +478,17 @@ void SettingsDialog::TestService() {
   if (testJob_->state() != SearchState::Idle) testJob_->Wait();
   if (!testJob_->Start({std::move(request)}, std::move(events))) return;
   test_->setEnabled(false);
-  testResult_->setText(QStringLiteral("正在测试 %1 …").arg(shown));
+  testResult_->setText(tr("正在测试 %1 …").arg(shown));
   testResult_->show();
 }
 
 void SettingsDialog::ShowTestOutcome(const QString& shown, const SearchOutcome& outcome) {
   if (outcome.ok()) {
-    testResult_->setText(QStringLiteral("%1：已应答，收到 %2 条资源").arg(shown).arg(outcome.rows));
+    testResult_->setText(tr("%1：已应答，收到 %2 条资源").arg(shown).arg(outcome.rows));
   } else {
-    const Utf8Text message = SearchFailureMessage(outcome);
-    testResult_->setText(QStringLiteral("%1：%2").arg(
-        shown, message.empty() ? QStringLiteral("测试已中止") : FromUtf8(message)));
+    const QString message = SearchFailureWords::Message(outcome);
+    //: A service, and how its test ended.
+    testResult_->setText(tr("%1：%2").arg(shown, message.isEmpty() ? tr("测试已中止") : message));
   }
   CurrentRowChanged();
   test_->setEnabled(table_->currentRow() >= 0);
@@ -460,7 +516,7 @@ void SettingsDialog::ClearMarks() {
     for (int column = 0; column < table_->columnCount(); ++column) {
       if (QTableWidgetItem* item = table_->item(row, column)) {
         item->setData(Qt::BackgroundRole, QVariant());
-        item->setToolTip(column == kEnabledColumn ? QStringLiteral("启用") : QString());
+        item->setToolTip(column == kEnabledColumn ? tr("启用") : QString());
       }
     }
   }
@@ -480,7 +536,7 @@ void SettingsDialog::accept() {
     const int column = problem->field == ServiceField::Name      ? kNameColumn
                        : problem->field == ServiceField::Address ? kAddressColumn
                                                                  : kUserColumn;
-    const QString text = QStringLiteral("第 %1 行：%2").arg(row + 1).arg(Utf8(problem->text));
+    const QString text = RowProblemText(row, *problem);
     if (QTableWidgetItem* item = table_->item(row, column)) {
       const QSignalBlocker marking(table_);  // marking is no edit
       item->setBackground(kMarked);
@@ -497,7 +553,7 @@ void SettingsDialog::accept() {
   const ProxySetting proxy = ChosenProxy();
   if (proxy.mode == ProxyMode::Server) {
     if (const auto problem = ProxyServerProblem(proxy.server)) {
-      proxyProblem_->setText(Utf8(*problem));
+      proxyProblem_->setText(ProblemText(*problem));
       proxyProblem_->show();
       proxyAddress_->setFocus();
       return;
@@ -505,7 +561,7 @@ void SettingsDialog::accept() {
   }
   if (!Write()) {
     saveProblem_->setText(
-        QStringLiteral("设置文件无法写入：%1").arg(QString::fromStdString(store_.Path().string())));
+        tr("设置文件无法写入：%1").arg(QString::fromStdString(store_.Path().string())));
     saveProblem_->show();
     return;
   }

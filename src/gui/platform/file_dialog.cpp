@@ -12,9 +12,10 @@ namespace xyx {
 FileDialogSettings PlayerProgramDialog() {
   FileDialogSettings player;
   player.mode = FileDialogSettings::Mode::Open;
-  player.title = QStringLiteral("指定快播主程序文件，用于双击播放快播资源");
+  player.title = FileDialog::tr("指定快播主程序文件，用于双击播放快播资源");
   player.filter =
-      QStringLiteral("快播主程序(QvodPlayer.exe)|QvodPlayer.exe|程序文件|*.exe|全部文件|*.*");
+      //: Pairs of a description and its patterns, all separated by "|".
+      FileDialog::tr("快播主程序(QvodPlayer.exe)|QvodPlayer.exe|程序文件|*.exe|全部文件|*.*");
   player.filterIndex = 0;
   player.initialDirectory = QStringLiteral("C:\\Program Files\\QvodPlayer");
   player.fileMustExist = true;

@@ -3,6 +3,7 @@
 // wrapper shows them with QFileDialog. A test answers the next dialog in advance with
 // setNextFileName (an empty name stands for "cancelled"); the dialog is then not shown.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -36,6 +37,8 @@ QStringList ToQtNameFilters(const QString& filter);
 QString LocalInitialDirectory(const QString& designed);
 
 class FileDialog {
+  Q_DECLARE_TR_FUNCTIONS(FileDialog)
+
  public:
   static FileDialog* instance();
 

@@ -11,15 +11,19 @@
 
 namespace xyx {
 
-inline QString FromLocal(LocalView text) {
-  const std::u16string units = LocalToUtf16(text);
+inline QString FromUtf16(std::u16string_view units) {
   return QString(reinterpret_cast<const QChar*>(units.data()),
                  static_cast<qsizetype>(units.size()));
 }
 
+// The string's UTF-16 units, valid while it is unchanged.
 inline std::u16string_view Utf16View(const QString& text) {
   return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                              static_cast<std::size_t>(text.size()));
+}
+
+inline QString FromLocal(LocalView text) {
+  return FromUtf16(LocalToUtf16(text));
 }
 
 inline LocalText ToLocal(const QString& text) {

@@ -30,7 +30,7 @@ constexpr int kProgressEveryMs = 200;
 void ResultListController::ExportAddressList() {
   QWidget* owner = view_.window();
   if (exporting_) {
-    status_.ShowTemporary(QStringLiteral("正在导出资源列表，请稍候"));
+    status_.ShowTemporary(tr("正在导出资源列表，请稍候"));
     return;
   }
   if (!exportDialog_.Show(owner)) return;
@@ -72,7 +72,7 @@ void ResultListController::ExportAddressList() {
 
 void ResultListController::ShowExportProgress() {
   if (exportClock_.elapsed() < kQuietMs) return;
-  status_.ShowTemporary(QStringLiteral("正在导出资源列表… %1%").arg(exportDone_.load()));
+  status_.ShowTemporary(tr("正在导出资源列表… %1%").arg(exportDone_.load()));
 }
 
 void ResultListController::ExportEnded(bool written, const std::string& error) {
@@ -81,9 +81,8 @@ void ResultListController::ExportEnded(bool written, const std::string& error) {
   exporting_ = false;
   status_.ClearTemporary();
   if (!written) qCWarning(lcExport).noquote() << "export failed:" << QString::fromStdString(error);
-  MessageBox::Show(view_.window(), QMessageBox::NoIcon, QStringLiteral("信息："),
-                   written ? QStringLiteral("导出成功！") : QStringLiteral("导出失败！"),
-                   QMessageBox::Ok);
+  MessageBox::Show(view_.window(), QMessageBox::NoIcon, tr("信息："),
+                   written ? tr("导出成功！") : tr("导出失败！"), QMessageBox::Ok);
   emit exportFinished(written);
 }
 

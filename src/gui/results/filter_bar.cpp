@@ -24,42 +24,38 @@ void Name(QWidget* widget, const QString& designName, const QString& description
 }  // namespace
 
 FilterBar::FilterBar(QWidget* parent) : QWidget(parent) {
-  Name(this, QStringLiteral("过滤栏"),
-       QStringLiteral("只显示名称或演员符合条件、大小在范围内的资源"), QStringLiteral("过滤"));
+  Name(this, QStringLiteral("过滤栏"), tr("只显示名称或演员符合条件、大小在范围内的资源"),
+       tr("过滤"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 2, 4, 2);
   layout->setSpacing(6);
 
-  auto* label = new QLabel(QStringLiteral("过滤："), this);
+  auto* label = new QLabel(tr("过滤："), this);
   text_ = new QLineEdit(this);
-  Name(text_, QStringLiteral("过滤框"),
-       QStringLiteral("名称或演员中要有的文字，可使用通配符 * ? |"));
-  text_->setPlaceholderText(QStringLiteral("名称或演员，可使用通配符 * ? |"));
+  Name(text_, QStringLiteral("过滤框"), tr("名称或演员中要有的文字，可使用通配符 * ? |"));
+  text_->setPlaceholderText(tr("名称或演员，可使用通配符 * ? |"));
   text_->setClearButtonEnabled(true);
   label->setBuddy(text_);
 
   comparison_ = new QComboBox(this);
-  Name(comparison_, QStringLiteral("大小比较"), QStringLiteral("大小不小于或不大于"),
-       QStringLiteral("比较方式"));
+  Name(comparison_, QStringLiteral("大小比较"), tr("大小不小于或不大于"), tr("比较方式"));
   comparison_->addItems({QStringLiteral("≥"), QStringLiteral("≤")});
   number_ = new QLineEdit(this);
-  Name(number_, QStringLiteral("大小数值"), QStringLiteral("大小的界限，留空则不限大小"),
-       QStringLiteral("大小"));
-  number_->setPlaceholderText(QStringLiteral("大小"));
+  Name(number_, QStringLiteral("大小数值"), tr("大小的界限，留空则不限大小"), tr("大小"));
+  number_->setPlaceholderText(tr("大小"));
   number_->setMaximumWidth(80);
   unit_ = new QComboBox(this);
-  Name(unit_, QStringLiteral("大小单位"), QStringLiteral("大小界限的单位"), QStringLiteral("单位"));
+  Name(unit_, QStringLiteral("大小单位"), tr("大小界限的单位"), tr("单位"));
   unit_->addItems({QStringLiteral("B"), QStringLiteral("KB"), QStringLiteral("MB"),
                    QStringLiteral("GB"), QStringLiteral("TB")});
   unit_->setCurrentIndex(3);
-  note_ = new QLabel(QStringLiteral("导出、排序、定位只针对显示的资源"), this);
+  note_ = new QLabel(tr("导出、排序、定位只针对显示的资源"), this);
   close_ = new QToolButton(this);
   // Its caption is a sign, not a word: it is named by what it does.
-  Name(close_, QStringLiteral("关闭过滤栏"), QStringLiteral("关闭过滤栏，显示全部资源"),
-       QStringLiteral("关闭"));
+  Name(close_, QStringLiteral("关闭过滤栏"), tr("关闭过滤栏，显示全部资源"), tr("关闭"));
   close_->setText(QStringLiteral("×"));
   close_->setAutoRaise(true);
-  close_->setToolTip(QStringLiteral("关闭过滤栏 (Esc)"));
+  close_->setToolTip(tr("关闭过滤栏 (Esc)"));
 
   layout->addWidget(label);
   layout->addWidget(text_, 1);
@@ -120,7 +116,7 @@ void FilterBar::MarkUnusable(bool textUnusable) {
 
 void FilterBar::SetMarked(QLineEdit& field, bool marked) {
   field.setStyleSheet(marked ? QStringLiteral("QLineEdit { background: #ffe0e0; }") : QString());
-  field.setToolTip(marked ? QStringLiteral("无法使用这个条件，已忽略") : QString());
+  field.setToolTip(marked ? tr("无法使用这个条件，已忽略") : QString());
 }
 
 void FilterBar::keyPressEvent(QKeyEvent* event) {

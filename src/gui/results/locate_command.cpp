@@ -37,7 +37,7 @@ void ResultListController::LocateInResults() {
   ListRows rows(model_, view_);
   const int found = LocateNextRow(ToLocal(searchBox_.text()).view(), rows);
   if (found < 0) {
-    status_.SetStatusText(QStringLiteral("结果内找不到！你可以换个词，可以使用通配符 * ? |"));
+    status_.SetStatusText(tr("结果内找不到！你可以换个词，可以使用通配符 * ? |"));
     return;
   }
   view_.SetCurrentRow(found);

@@ -38,17 +38,17 @@ namespace {
 QString FileErrorText(int error) {
   switch (error) {
     case ENOENT:
-      return QStringLiteral("临时目录不存在");
+      return ResultListController::tr("临时目录不存在");
     case EACCES:
     case EPERM:
-      return QStringLiteral("没有写入临时目录的权限");
+      return ResultListController::tr("没有写入临时目录的权限");
     case ENOSPC:
     case EDQUOT:
-      return QStringLiteral("磁盘空间不足");
+      return ResultListController::tr("磁盘空间不足");
     case EROFS:
-      return QStringLiteral("临时目录只读");
+      return ResultListController::tr("临时目录只读");
     case EEXIST:
-      return QStringLiteral("临时文件名都已被占用");
+      return ResultListController::tr("临时文件名都已被占用");
     default:
       return QString::fromLocal8Bit(std::strerror(error));
   }
@@ -68,11 +68,11 @@ void ResultListController::PlayResource(const LocalText& address) {
       qCWarning(lcPlayback).noquote()
           << "the playlist could not be written in" << QFile::decodeName(directory.c_str()) << "-"
           << QString::fromLocal8Bit(std::strerror(playlist.error));
-      status_.SetStatusText(QStringLiteral("无法写入播放列表：") + reason + QStringLiteral("（") +
-                            QFile::decodeName(directory.c_str()) + QStringLiteral("）"));
+      status_.SetStatusText(
+          tr("无法写入播放列表：%1（%2）").arg(reason, QFile::decodeName(directory.c_str())));
       return;
     }
-    status_.SetStatusText(QStringLiteral("已双击启动快播，正在播放影片！"));
+    status_.SetStatusText(tr("已双击启动快播，正在播放影片！"));
     const QString program = FromUtf8(LocalToUtf8(*player));
     if (!launcher_.RunProgram(program, QFile::decodeName(playlist.path.c_str()))) {
       qCWarning(lcPlayback) << "the player could not be started:" << program;
@@ -82,11 +82,10 @@ void ResultListController::PlayResource(const LocalText& address) {
   }
   qCWarning(lcPlayback) << "no player: neither the stored path nor the default place exists";
   // A box without owner, modal for the whole program.
-  MessageBox::Show(
-      nullptr, QMessageBox::Information, QStringLiteral("程序找不到快播在哪里"),
-      QStringLiteral("由于程序无法自动找到快播，要想双击播放，请先手动指定快播主程序！\r\n\r\n"
-                     "如果你尚未安装快播，请先安装快播，然后指定快播主程序(QvodPlayer.exe)"),
-      QMessageBox::Ok);
+  MessageBox::Show(nullptr, QMessageBox::Information, tr("程序找不到快播在哪里"),
+                   tr("由于程序无法自动找到快播，要想双击播放，请先手动指定快播主程序！\r\n\r\n"
+                      "如果你尚未安装快播，请先安装快播，然后指定快播主程序(QvodPlayer.exe)"),
+                   QMessageBox::Ok);
   // This double-click plays nothing; the next one uses the player chosen now.
   ChoosePlayer();
 }

@@ -47,7 +47,7 @@ void ResultListController::CurrentRowChanged() {
   if (current == hintedRow_) return;
   hintedRow_ = current;
   if (row < 0) return;
-  status_.SetStatusText(QStringLiteral("右击可复制该资源地址：") +
+  status_.SetStatusText(tr("右击可复制该资源地址：") +
                         model_.CellText(row, ResultListModel::Address));
 }
 
@@ -56,9 +56,9 @@ void ResultListController::ShowRowMenu() {
   if (row < 0) return;
   QMenu menu(&view_);
   menu.setObjectName(QStringLiteral("资源菜单"));
-  QAction* play = menu.addAction(QStringLiteral("播放"));
-  QAction* copyAddress = menu.addAction(QStringLiteral("复制地址"));
-  QAction* copyName = menu.addAction(QStringLiteral("复制名称"));
+  QAction* play = menu.addAction(tr("播放"));
+  QAction* copyAddress = menu.addAction(tr("复制地址"));
+  QAction* copyName = menu.addAction(tr("复制名称"));
   const QRect cell = view_.visualRect(model_.index(row, ResultListModel::Name));
   QAction* chosen = menu.exec(view_.viewport()->mapToGlobal(cell.bottomLeft()));
   // The menu ran its own events: the row may be gone.
@@ -70,7 +70,7 @@ void ResultListController::ShowRowMenu() {
   } else if (chosen == copyName) {
     const QString name = model_.CellText(row, ResultListModel::Name);
     Clipboard::SetText(name);
-    status_.SetStatusText(QStringLiteral("已复制资源名称：") + name);
+    status_.SetStatusText(tr("已复制资源名称：") + name);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/search/result_text.h"
 #include "core/search/size_text.h"
 #include "core/text/gb18030_table.h"
+#include "gui/platform/local_text_qt.h"
 
 namespace xyx {
 
@@ -20,16 +21,6 @@ constexpr int kNameSlot = 0;
 constexpr int kActorSlot = 1;
 constexpr int kThirdSlot = 2;   // record: the hash; texts: the address
 constexpr int kFourthSlot = 3;  // record: the size field; texts: the size text
-
-QString ToQString(std::u16string_view units) {
-  return QString(reinterpret_cast<const QChar*>(units.data()),
-                 static_cast<qsizetype>(units.size()));
-}
-
-std::u16string_view UnitsOf(const QString& text) {
-  return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                             static_cast<std::size_t>(text.size()));
-}
 
 // The decimal digits of a value, as the size field of nearly every record reads.
 std::string_view Digits(std::int64_t value, char (&buffer)[24]) {
@@ -106,14 +97,16 @@ void ResultListModel::AppendAddress(const StoredRow& row, std::u16string_view st
     out.append(Slot(row, kThirdSlot, store));
     return;
   }
-  // "qvod://" size "|" hash "|" name "|", the fields as they came.
-  out.append(u"qvod://");
-  AppendSlotText(row, kFourthSlot, store, out);
-  out.push_back(u'|');
-  AppendSlotText(row, kThirdSlot, store, out);
-  out.push_back(u'|');
-  out.append(Slot(row, kNameSlot, store));
-  out.push_back(u'|');
+  // The fields as they came.
+  AppendQvodAddressOf(out, [&](std::u16string& to, QvodField field) {
+    if (field == QvodField::kSize) {
+      AppendSlotText(row, kFourthSlot, store, to);
+    } else if (field == QvodField::kHash) {
+      AppendSlotText(row, kThirdSlot, store, to);
+    } else {
+      to.append(Slot(row, kNameSlot, store));
+    }
+  });
 }
 
 std::u16string_view ResultListModel::CellUnits(int row, int column, std::u16string& scratch) const {
@@ -204,7 +197,7 @@ bool ResultListModel::StoreTexts(const std::array<QString, 4>& texts, int image,
   // In slot order: name, actor, address, size text.
   const QString* bySlot[] = {&texts[Name], &texts[Actor], &texts[Address], &texts[Size]};
   for (std::size_t s = 0; s < 4; ++s) {
-    store_.append(UnitsOf(*bySlot[s]));
+    store_.append(Utf16View(*bySlot[s]));
     out.lengths[s] = static_cast<std::uint32_t>(bySlot[s]->size());
   }
   return true;
@@ -212,21 +205,11 @@ bool ResultListModel::StoreTexts(const std::array<QString, 4>& texts, int image,
 
 int ResultListModel::AppendRow(const ResultRow& row) {
   const int at = rowCount();
-  AppendRows({row});
-  return rowCount() > at ? at : -1;
-}
-
-void ResultListModel::AppendRows(const std::vector<ResultRow>& rows) {
-  std::vector<StoredRow> stored;
-  stored.reserve(rows.size());
-  for (const ResultRow& row : rows) {
-    StoredRow one;
-    if (!StoreTexts(row.texts, row.imageIndex, row.value, one)) break;
-    stored.push_back(one);
-  }
-  if (stored.empty()) return;
-  pending_.insert(pending_.end(), stored.begin(), stored.end());
+  StoredRow stored;
+  if (!StoreTexts(row.texts, row.imageIndex, row.value, stored)) return -1;
+  pending_.push_back(stored);
   CommitRecords();
+  return rowCount() > at ? at : -1;
 }
 
 std::uint32_t ResultListModel::StoreLocal(std::string_view local, std::u16string& store) {
@@ -360,7 +343,7 @@ void ResultListModel::AppendSourceNames(std::uint32_t start, std::u16string& out
     if (!HasSource(start, static_cast<std::size_t>(source))) continue;
     if (!first) out.append(u", ");
     first = false;
-    out.append(UnitsOf(sourceNames_[source]));
+    out.append(Utf16View(sourceNames_[source]));
   }
 }
 
@@ -595,7 +578,7 @@ void ResultListModel::Clear() {
 
 QString ResultListModel::CellText(int row, int column) const {
   std::u16string scratch;
-  return ToQString(CellUnits(row, column, scratch));
+  return FromUtf16(CellUnits(row, column, scratch));
 }
 
 void ResultListModel::SetCellText(int row, int column, const QString& text) {

@@ -77,10 +77,8 @@ class ResultListModel final : public QAbstractTableModel {
   // The pictures that a row's image index refers to.
   void SetImages(QList<QIcon> images);
 
-  // Appends one row and returns its index.
+  // Appends one row and returns its index (-1 when it is not shown or the store is full).
   int AppendRow(const ResultRow& row);
-  // Appends many rows with one notification to the views.
-  void AppendRows(const std::vector<ResultRow>& rows);
 
   // A search's row: the record's name, actor, hash and size field are kept, its picture is
   // image 0 and its value the size. Added rows wait, unseen, until CommitRecords shows them

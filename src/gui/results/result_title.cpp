@@ -28,13 +28,13 @@ void ResultTitle::FilterOff() {
 }
 
 void ResultTitle::Show() {
-  QString title = QStringLiteral("资源");
+  QString title = tr("资源");
   if (filter_) {
-    title = QStringLiteral("资源 >> 显示 %1 / 共 %2 条").arg(filter_->shown).arg(filter_->total);
+    title = tr("资源 >> 显示 %1 / 共 %2 条").arg(filter_->shown).arg(filter_->total);
   } else if (search_ == Search::Running) {
-    title = QStringLiteral("资源 >> 正在搜索中..");
+    title = tr("资源 >> 正在搜索中..");
   } else if (search_ == Search::Ended) {
-    title = QStringLiteral("资源 >> 已找到 %1 条快播资源(双击自动播放)").arg(found_);
+    title = tr("资源 >> 已找到 %1 条快播资源(双击自动播放)").arg(found_);
   }
   model_.SetColumnTitle(ResultListModel::Name, title);
 }

@@ -2,6 +2,7 @@
 // Column 0's title, the one place it is made: from the state of the search (none yet,
 // searching, found N) and of the filter (showing X of Y), whichever parts change them.
 
+#include <QCoreApplication>
 #include <optional>
 
 namespace xyx {
@@ -9,6 +10,8 @@ namespace xyx {
 class ResultListModel;
 
 class ResultTitle {
+  Q_DECLARE_TR_FUNCTIONS(ResultTitle)
+
  public:
   explicit ResultTitle(ResultListModel& model) : model_(model) {}
 

@@ -5,16 +5,18 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "core/platform/memory.h"
-#include "core/search/failure_message.h"
+#include "core/base/memory.h"
+#include "core/search/failure_facts.h"
 #include "core/search/search_settings.h"
 #include "core/search/services.h"
 #include "core/text/encoding.h"
+#include "core/text/safe_text.h"
 #include "gui/platform/local_text_qt.h"
 #include "gui/platform/logging.h"
 #include "gui/platform/status_line.h"
 #include "gui/results/result_list_model.h"
 #include "gui/results/result_title.h"
+#include "gui/search/failure_words.h"
 #include "gui/search/search_handler.h"
 
 namespace xyx {
@@ -26,9 +28,17 @@ constexpr int kShowWithinMs = 40;
 
 }  // namespace
 
-const QString SearchController::kIdleCaption = QStringLiteral("搜  索 >>");
-const QString SearchController::kSearchingCaption = QStringLiteral("停止搜索");
-const QString SearchController::kStoppingCaption = QStringLiteral("停止中..");
+QString SearchController::IdleCaption() {
+  return tr("搜  索 >>");
+}
+
+QString SearchController::SearchingCaption() {
+  return tr("停止搜索");
+}
+
+QString SearchController::StoppingCaption() {
+  return tr("停止中..");
+}
 
 SearchController::SearchController(HttpSession& session, ResultListModel& model, ResultTitle& title,
                                    QAbstractButton& button, QLineEdit& searchBox,
@@ -100,11 +110,11 @@ void SearchController::SearchButtonClicked() {
   // A click during a search only asks it to stop; the rows that arrived stay.
   if (handler_->state() != SearchState::Idle) {
     handler_->Stop();
-    button_.setText(kStoppingCaption);
+    button_.setText(StoppingCaption());
     return;
   }
   if (services_.empty()) {
-    status_.ShowTemporary(QStringLiteral("搜索失败：没有启用的搜索服务，请在“设置”中添加或启用"));
+    status_.ShowTemporary(tr("搜索失败：没有启用的搜索服务，请在“设置”中添加或启用"));
     return;
   }
   emit searchStarting();
@@ -126,7 +136,7 @@ void SearchController::SearchButtonClicked() {
   model_.SetSources(names);
   emit servicesSearched(static_cast<int>(services_.size()));
   if (!handler_->Start(std::move(requests))) return;
-  button_.setText(kSearchingCaption);
+  button_.setText(SearchingCaption());
   title_.SearchStarted();
   emit searchStarted(text);
 }
@@ -178,7 +188,7 @@ void SearchController::SearchEnded(const std::vector<SearchOutcome>& outcomes) {
     status_.ShowTemporary(failures);
   }
   title_.SearchEnded(count);
-  button_.setText(kIdleCaption);
+  button_.setText(IdleCaption());
   const bool allFailed = std::all_of(outcomes.begin(), outcomes.end(), [](const SearchOutcome& o) {
     return o.failure && o.failure != SearchFailure::Aborted;
   });
@@ -196,36 +206,40 @@ QString SearchController::FailureText(const std::vector<SearchOutcome>& outcomes
   if (failures == 0) return {};
   // Rows that arrived before a failure stay; the list may lack what did not arrive.
   const QString incomplete =
-      rows > 0 ? QStringLiteral("，已列出收到的 %1 条资源，列表可能不完整").arg(rows) : QString();
-  if (outcomes.size() == 1) return FromUtf8(SearchFailureMessage(outcomes.front())) + incomplete;
+      rows > 0 ? tr("，已列出收到的 %1 条资源，列表可能不完整").arg(rows) : QString();
+  if (outcomes.size() == 1) return SearchFailureWords::Message(outcomes.front()) + incomplete;
   // Each failed service by its name and address, with why.
   QStringList named;
   for (std::size_t i = 0; i < outcomes.size() && i < services_.size(); ++i) {
     if (!failed(outcomes[i])) continue;
     const QString host = QString::fromStdString(AddressHost(services_[i].address));
+    //: A service's name and, in brackets, its host and port.
     const QString who =
-        services_[i].name == host ? host : QStringLiteral("%1（%2）").arg(services_[i].name, host);
-    named << who + QStringLiteral("：") + FromUtf8(SearchFailureReason(outcomes[i]));
+        services_[i].name == host ? host : tr("%1（%2）").arg(services_[i].name, host);
+    //: A service, and why its search failed.
+    named << tr("%1：%2").arg(who, SearchFailureWords::Reason(*FailureFacts(outcomes[i])));
   }
+  //: Between the failures of two services.
+  const QString list = named.join(tr("；"));
   const auto total = static_cast<qsizetype>(outcomes.size());
-  if (failures == total) return QStringLiteral("搜索失败：") + named.join(QStringLiteral("；"));
-  return QStringLiteral("%1 个搜索服务中 %2 个已应答；").arg(total).arg(total - failures) +
-         named.join(QStringLiteral("；"));
+  if (failures == total) return SearchFailureWords::Failed(list);
+  //: %1 services were searched, %2 of them answered; the failures of the others follow.
+  return tr("%1 个搜索服务中 %2 个已应答；").arg(total).arg(total - failures) + list;
 }
 
 void SearchController::LogFailure(const SearchOutcome& outcome) const {
   const SearchFailure failure = *outcome.failure;
-  const std::string_view name = SearchFailureName(failure);
-  const QString what = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-  // The detail may hold the service's own text: one line of it, made plain.
-  const QString detail = QString::fromStdString(SearchFailureLine(outcome));
+  // What the user reads, and what the failure concerns (the address and the transfer's reason,
+  // the status, or the service's own text), on one line, made plain.
+  const QString words = SearchFailureWords::Reason(*FailureFacts(outcome));
+  const QString detail = FromUtf8(PlainLine(LocalToUtf8(outcome.detail), 1000));
   // The exchange itself failed: a matter of the web layer; the service answered, but not with
   // results: one of the search's.
   if (failure == SearchFailure::Unreachable || failure == SearchFailure::TimedOut ||
       failure == SearchFailure::TooLarge || failure == SearchFailure::CutShort) {
-    qCWarning(lcWeb).noquote() << "search request failed:" << what << "-" << detail;
+    qCWarning(lcWeb).noquote() << "search request failed:" << words << "-" << detail;
   } else {
-    qCWarning(lcSearch).noquote() << "search failed:" << what << "-" << detail;
+    qCWarning(lcSearch).noquote() << "search failed:" << words << "-" << detail;
   }
 }
 

@@ -30,10 +30,10 @@ class SearchController final : public QObject {
   Q_OBJECT
 
  public:
-  // Captions of the search button.
-  static const QString kIdleCaption;       // "搜  索 >>"
-  static const QString kSearchingCaption;  // "停止搜索"
-  static const QString kStoppingCaption;   // "停止中.."
+  // Captions of the search button, in the user's language.
+  static QString IdleCaption();       // "搜  索 >>"
+  static QString SearchingCaption();  // "停止搜索"
+  static QString StoppingCaption();   // "停止中.."
 
   // A service searched: the name shown for it in the list and in messages, where its requests
   // go, and its account (both empty: none).

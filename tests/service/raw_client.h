@@ -1,6 +1,6 @@
 #pragma once
-// The service as a real process on 127.0.0.1 and a bare TCP client that can misbehave, for the
-// tests of what clients see.
+// A bare TCP client that can misbehave, for the tests of what clients see of the service (started
+// by support/service_process.h).
 
 #include <gtest/gtest.h>
 
@@ -9,37 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "support/service_process.h"
+
 namespace xyx::service {
 
-class ServiceProcess {
- public:
-  ServiceProcess() = default;
-  ~ServiceProcess();
-  ServiceProcess(const ServiceProcess&) = delete;
-  ServiceProcess& operator=(const ServiceProcess&) = delete;
-
-  // Starts the service with `args` (port 0 is added) and waits for its "listening" line.
-  // `environment` entries ("NAME=value") are added to this process's environment.
-  // Returns false when it does not start; its stderr is then in stderrText().
-  bool Start(const std::vector<std::string>& args,
-             const std::vector<std::string>& environment = {});
-  // Sends `signal` and waits for the exit; returns the exit status, or -1 for a death by signal
-  // or no exit within `wait`.
-  int Stop(int signal, std::chrono::milliseconds wait = std::chrono::seconds(15));
-  // Waits for the exit of a process that ends by itself.
-  int Wait(std::chrono::milliseconds wait);
-
-  int port() const { return port_; }
-  int pid() const { return pid_; }
-  std::string stderrText() const;
-  // A line of /proc/<pid>/status in kB, such as "RssAnon".
-  long StatusKb(const std::string& field) const;
-
- private:
-  int pid_ = -1;
-  int port_ = 0;
-  std::string stderrPath_;
-};
+using test::ServiceProcess;
 
 // A blocking client socket with a time limit on each receive.
 class RawClient {
@@ -66,6 +40,10 @@ class RawClient {
   bool ClosedWithin(std::chrono::milliseconds wait);
 
  private:
+  // Appends what arrives before `end` to the buffer; false when nothing did or the connection
+  // closed.
+  bool ReceiveMore(std::chrono::steady_clock::time_point end);
+
   int fd_ = -1;
   std::string buffered_;
 };

@@ -1,4 +1,4 @@
-#include "service_process.h"
+#include "raw_client.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -6,9 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,118 +16,16 @@
 #include <thread>
 
 #include "core/search/protocol.h"
-
-extern char** environ;
+#include "support/deadline.h"
 
 namespace xyx::service {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int Remaining(Clock::time_point end) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
+using test::RemainingMs;
 
 }  // namespace
-
-ServiceProcess::~ServiceProcess() {
-  if (pid_ > 0) Stop(SIGKILL, std::chrono::seconds(5));
-  if (!stderrPath_.empty()) std::remove(stderrPath_.c_str());
-}
-
-bool ServiceProcess::Start(const std::vector<std::string>& args,
-                           const std::vector<std::string>& environment) {
-  char errName[] = "/tmp/xyx-service-stderr-XXXXXX";
-  const int errFd = mkstemp(errName);
-  if (errFd < 0) return false;
-  stderrPath_ = errName;
-  int out[2];
-  if (pipe(out) != 0) return false;
-
-  std::vector<std::string> argv = {XIYINGXIA_SERVICE_BINARY, "--port", "0"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> argp;
-  for (auto& a : argv) argp.push_back(a.data());
-  argp.push_back(nullptr);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), environment.begin(), environment.end());
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const int rc = posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(errFd);
-  if (rc != 0) {
-    pid_ = -1;
-    close(out[0]);
-    return false;
-  }
-  // Everything up to the first line end: "xiyingxia-service listening on HOST:PORT".
-  std::string line;
-  const auto end = Clock::now() + std::chrono::seconds(30);
-  char c;
-  while (line.find('\n') == std::string::npos) {
-    pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0 || read(out[0], &c, 1) != 1) break;
-    line += c;
-  }
-  close(out[0]);
-  const auto colon = line.rfind(':');
-  if (line.find("listening on ") == std::string::npos || colon == std::string::npos) return false;
-  port_ = std::atoi(line.c_str() + colon + 1);
-  return port_ > 0;
-}
-
-int ServiceProcess::Wait(std::chrono::milliseconds wait) {
-  if (pid_ <= 0) return -1;
-  const auto end = Clock::now() + wait;
-  int status = 0;
-  for (;;) {
-    const pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) break;
-    if (Clock::now() >= end) return -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int ServiceProcess::Stop(int signal, std::chrono::milliseconds wait) {
-  if (pid_ <= 0) return -1;
-  kill(pid_, signal);
-  const int status = Wait(wait);
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    Wait(std::chrono::seconds(5));
-  }
-  return status;
-}
-
-std::string ServiceProcess::stderrText() const {
-  std::ifstream in(stderrPath_);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-long ServiceProcess::StatusKb(const std::string& field) const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
-  }
-  return -1;
-}
 
 RawClient::RawClient(int port, const char* from) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -176,7 +72,7 @@ std::string RawClient::ReceiveUntilClosed(std::chrono::milliseconds wait) {
   char data[65536];
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) break;
+    if (poll(&p, 1, RemainingMs(end)) <= 0) break;
     const ssize_t n = recv(fd_, data, sizeof data, 0);
     if (n <= 0) break;
     all.append(data, static_cast<std::size_t>(n));
@@ -186,7 +82,6 @@ std::string RawClient::ReceiveUntilClosed(std::chrono::milliseconds wait) {
 
 std::string RawClient::ReceiveReply(std::chrono::milliseconds wait) {
   const auto end = Clock::now() + wait;
-  char data[65536];
   for (;;) {
     const auto headEnd = buffered_.find("\r\n\r\n");
     if (headEnd != std::string::npos) {
@@ -199,26 +94,26 @@ std::string RawClient::ReceiveReply(std::chrono::milliseconds wait) {
         return reply;
       }
     }
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) break;
-    const ssize_t n = recv(fd_, data, sizeof data, 0);
-    if (n <= 0) break;
-    buffered_.append(data, static_cast<std::size_t>(n));
+    if (!ReceiveMore(end)) break;
   }
   return std::exchange(buffered_, std::string());
 }
 
 std::string RawClient::ReceiveAtLeast(std::size_t bytes, std::chrono::milliseconds wait) {
   const auto end = Clock::now() + wait;
-  char data[4096];
-  while (buffered_.size() < bytes) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) break;
-    const ssize_t n = recv(fd_, data, sizeof data, 0);
-    if (n <= 0) break;
-    buffered_.append(data, static_cast<std::size_t>(n));
+  while (buffered_.size() < bytes && ReceiveMore(end)) {
   }
   return std::exchange(buffered_, std::string());
+}
+
+bool RawClient::ReceiveMore(std::chrono::steady_clock::time_point end) {
+  char data[65536];
+  pollfd p{fd_, POLLIN, 0};
+  if (poll(&p, 1, RemainingMs(end)) <= 0) return false;
+  const ssize_t n = recv(fd_, data, sizeof data, 0);
+  if (n <= 0) return false;
+  buffered_.append(data, static_cast<std::size_t>(n));
+  return true;
 }
 
 std::string RawClient::ReceiveChunkedReply(std::chrono::milliseconds wait) {
@@ -244,7 +139,7 @@ std::string RawClient::ReceiveChunkedReply(std::chrono::milliseconds wait) {
       at = next;
     }
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) break;
+    if (poll(&p, 1, RemainingMs(end)) <= 0) break;
     const ssize_t n = recv(fd_, data.data(), data.size(), 0);
     if (n <= 0) break;
     buffered_.append(data.data(), static_cast<std::size_t>(n));
@@ -257,7 +152,7 @@ bool RawClient::ClosedWithin(std::chrono::milliseconds wait) {
   char data[65536];
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, Remaining(end)) <= 0) return false;
+    if (poll(&p, 1, RemainingMs(end)) <= 0) return false;
     const ssize_t n = recv(fd_, data, sizeof data, 0);
     if (n <= 0) return true;
     buffered_.append(data, static_cast<std::size_t>(n));

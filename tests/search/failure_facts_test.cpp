@@ -1,7 +1,7 @@
-// What a failed search tells the user, for each way a search fails against real local servers:
-// the status-bar line of the window and the terminal's English line.
+// What a failed search concerns, for each way a search fails against real local servers: the
+// facts that the window and the terminal put in words.
 
-#include "core/search/failure_message.h"
+#include "core/search/failure_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -40,18 +40,18 @@ std::string Host(const RawServer& server) {
   return "127.0.0.1:" + std::to_string(server.port());
 }
 
-TEST(SearchFailureMessage, EachFailureSaysWhyWithWhatItConcerns) {
+TEST(SearchFailureFacts, EachFailureSaysWhatItConcerns) {
+  using Facts = SearchFailureFacts;
   struct Case {
     const char* name;
     std::function<void(const RawServer::Connection&)> answer;
-    std::string message;  // "%h" stands for the server's host and port
-    std::string line;
+    Facts want;  // its host is the server's
   };
   const std::string longFault(1000, 'x');
   const Case cases[] = {
       {"HTTP 500 without a fault",
        [](const RawServer::Connection& c) { c.Write(Reply(500, "Oops", "<html>error</html>")); },
-       "搜索失败：搜索服务返回 HTTP 500", "the search service answered HTTP 500"},
+       {.failure = SearchFailure::HttpStatus, .status = 500}},
       {"SOAP fault with HTTP 500, its text on one line",
        [](const RawServer::Connection& c) {
          c.Write(Reply(500, "Internal Server Error",
@@ -59,81 +59,88 @@ TEST(SearchFailureMessage, EachFailureSaysWhyWithWhatItConcerns) {
                                 "<faultstring>keyword\r\n  &lt;b&gt;&#27;[2J refused"
                                 "</faultstring></SOAP-ENV:Fault>")));
        },
-       "搜索失败：搜索服务报错：keyword <b> [2J refused",
-       "the search service reported an error: keyword <b> [2J refused"},
+       {.failure = SearchFailure::SoapFault, .fault = Utf8Text("keyword <b> [2J refused")}},
       {"a long fault string is cut",
        [&](const RawServer::Connection& c) {
          c.Write(Reply(500, "Internal Server Error",
                        Envelope("<SOAP-ENV:Fault><faultstring>" + longFault +
                                 "</faultstring></SOAP-ENV:Fault>")));
        },
-       "搜索失败：搜索服务报错：" + longFault.substr(0, kShownFaultCharacters) + "…",
-       "the search service reported an error: " + longFault.substr(0, kShownFaultCharacters) + "…"},
+       {.failure = SearchFailure::SoapFault,
+        .fault = Utf8Text(longFault.substr(0, kShownFaultCharacters) + "…")}},
       {"an HTML page",
        [](const RawServer::Connection& c) {
          c.Write(Reply(200, "OK", "<html><body>portal</body></html>"));
        },
-       "搜索失败：回应中没有搜索结果（不是搜索服务的回应）",
-       "the reply holds no search results (it is not a search service's reply)"},
+       {.failure = SearchFailure::NotASearchReply}},
       {"a reply over the cap in force",
        [](const RawServer::Connection& c) {
          c.Write("HTTP/1.1 200 OK\r\nContent-Length: " +
                  std::to_string((std::size_t{256} << 20) + 1) + "\r\n\r\n" + kReturnHead);
          c.WaitForClose();
        },
-       "搜索失败：回应超过 256 MB 上限", "the reply is larger than the limit of 256 MB"},
+       {.failure = SearchFailure::TooLarge, .capBytes = std::size_t{256} << 20}},
       {"a reply that breaks off after its head and part of its body",
        [](const RawServer::Connection& c) {
          c.Write("HTTP/1.1 200 OK\r\nContent-Length: 809956\r\n\r\n" + kReturnHead +
                  "1|H|a|0|film\n");
        },
-       "搜索失败：搜索服务的回复不完整", "the reply ended early"},
-      {"no answer within the time limit", [](const RawServer::Connection& c) { c.WaitForClose(); },
-       "搜索失败：搜索服务 1 秒内没有回应", "the search service did not answer within 1 s"},
+       {.failure = SearchFailure::CutShort}},
+      {"no answer within the time limit",
+       [](const RawServer::Connection& c) { c.WaitForClose(); },
+       {.failure = SearchFailure::TimedOut, .seconds = 1}},
   };
   for (const Case& c : cases) {
     RawServer server(
         [&](const RawServer::Connection& conn, const std::string&) { c.answer(conn); });
     const SearchOutcome outcome = SearchAt(Host(server), std::chrono::seconds(1));
     ASSERT_FALSE(outcome.ok()) << c.name;
-    EXPECT_EQ(SearchFailureMessage(outcome), c.message) << c.name;
-    EXPECT_EQ(SearchFailureLine(outcome), c.line) << c.name;
+    const auto facts = FailureFacts(outcome);
+    ASSERT_TRUE(facts) << c.name;
+    EXPECT_EQ(facts->failure, c.want.failure) << c.name;
+    EXPECT_EQ(facts->host, Host(server)) << c.name;
+    EXPECT_EQ(facts->seconds, c.want.seconds) << c.name;
+    EXPECT_EQ(facts->status, c.want.status) << c.name;
+    EXPECT_EQ(facts->capBytes, c.want.capBytes) << c.name;
+    EXPECT_EQ(facts->fault, c.want.fault) << c.name;
+    EXPECT_TRUE(facts->transferReason.empty()) << c.name;
   }
 }
 
-TEST(SearchFailureMessage, AnUnreachableServiceIsNamed) {
+TEST(SearchFailureFacts, AnUnreachableServiceSaysWhy) {
+  using Connection = SearchFailureFacts::Connection;
   const std::string refused = "127.0.0.1:" + std::to_string(test::ClosedPort());
-  SearchOutcome outcome = SearchAt(refused);
-  EXPECT_EQ(SearchFailureMessage(outcome),
-            "搜索失败：无法连接搜索服务 " + refused + "（连接被拒绝）");
-  EXPECT_EQ(SearchFailureLine(outcome),
-            "cannot connect to the search service at " + refused + " (connection refused)");
-  outcome = SearchAt("no-such-host.invalid");
-  EXPECT_EQ(SearchFailureMessage(outcome),
-            "搜索失败：无法连接搜索服务 no-such-host.invalid:8080（找不到这个主机）");
+  auto facts = FailureFacts(SearchAt(refused));
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(facts->failure, SearchFailure::Unreachable);
+  EXPECT_EQ(facts->host, refused);
+  EXPECT_EQ(facts->connection, Connection::Refused);
+  facts = FailureFacts(SearchAt("no-such-host.invalid"));
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(facts->host, "no-such-host.invalid:8080");
+  EXPECT_EQ(facts->connection, Connection::Unresolved);
   // A connection that breaks before a reply began: the transfer's own words, on one line.
   RawServer broken([](const RawServer::Connection& c, const std::string&) {
     c.Write("HTTP/1.1 200 OK\r\nContent-Len");
   });
-  outcome = SearchAt(Host(broken));
-  const std::string message = SearchFailureMessage(outcome).str();
-  EXPECT_EQ(message.rfind("搜索失败：无法连接搜索服务 " + Host(broken) + "（", 0), 0u) << message;
-  EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+  facts = FailureFacts(SearchAt(Host(broken)));
+  ASSERT_TRUE(facts);
+  EXPECT_EQ(facts->failure, SearchFailure::Unreachable);
+  EXPECT_EQ(facts->connection, Connection::Other);
+  EXPECT_FALSE(facts->transferReason.empty());
+  EXPECT_EQ(facts->transferReason.view().find('\n'), std::string_view::npos);
 }
 
-TEST(SearchFailureMessage, ASuccessOrAnAbandonedSearchSaysNothing) {
+TEST(SearchFailureFacts, ASuccessHasNone) {
   RawServer empty([](const RawServer::Connection& c, const std::string&) {
     c.Write(Reply(200, "OK", Envelope(kReturnHead + "</return>")));
   });
   const SearchOutcome found = SearchAt(Host(empty));
   ASSERT_TRUE(found.ok());
-  EXPECT_TRUE(SearchFailureMessage(found).empty());
-  SearchOutcome abandoned;
-  abandoned.failure = SearchFailure::Aborted;
-  EXPECT_TRUE(SearchFailureMessage(abandoned).empty());
+  EXPECT_FALSE(FailureFacts(found));
 }
 
-TEST(SearchFailureMessage, TheHostLeavesOutSchemePathAndCredentials) {
+TEST(SearchFailureFacts, TheHostLeavesOutSchemePathAndCredentials) {
   EXPECT_EQ(AddressHost(LocalView("http://user:pw@example.org:81/a/b")), "example.org:81");
   EXPECT_EQ(AddressHost(LocalView("https://[::1]:8080/x")), "[::1]:8080");
   EXPECT_EQ(AddressHost(LocalView("host")), "host");

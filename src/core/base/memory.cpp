@@ -1,4 +1,4 @@
-#include "core/platform/memory.h"
+#include "core/base/memory.h"
 
 #include <cstdint>
 

@@ -43,7 +43,7 @@ void BM_ReadReply(benchmark::State& state) {
 // A reply without the exact start marker is read through the XML tokenizer.
 void BM_ReadToolkitReply(benchmark::State& state) {
   for (auto _ : state) {
-    const auto text = xyx::ResultText(g_toolkitReply);
+    const auto text = xyx::ResultText(xyx::LocalView(g_toolkitReply));
     benchmark::DoNotOptimize(text);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * g_toolkitReply.size()));

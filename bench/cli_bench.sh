@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The terminal search as a whole process against the reference service with its demo
 # catalogue, beside the same request made by curl and decoded by iconv, in the same run:
 # ten runs of each, interleaved, wall time of each process (pipeline) from start to end.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes a deterministic, realistic search reply or catalogue for the benchmarks.
 //   xiyingxia-gen-reply --lines N --format reply|reply-utf8|lines|tsv --out FILE
 // reply:      the SOAP reply envelope around the result lines, in local text (GB18030)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Filling the result list: searches whose replies hold 100,000 and then 1,000,000 lines, from
 // the click to the final column title, with the window shown (run under Xvfb). For each: the
 // cost per row, the longest gap between two passes of the event loop from the click to the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Several services into one list: eight services of 100,000 rows each, half of them the same
 // resources at every service, searched at once in the real window (run under Xvfb), against
 // one service whose reply holds the same 800,000 rows. From the click to the final title, the

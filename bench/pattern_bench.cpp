@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The locate command's inner loop: one pattern set once, then FindMatches on cell after cell,
 // each in UTF-16 as the result list holds it. Runs over 1,000,000 generated movie names and
 // compares with grep -c -i -E on the same names written as UTF-8 in the same run. The same

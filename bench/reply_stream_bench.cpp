@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a 1,000,000-row UTF-8 reply as it arrives (ReplyStreamReader fed 64 KiB pieces) against
 // the whole-body path (DecodeText, the exact cut, the record reader), in the same run; prints the
 // ratio of the two times and how much memory each adds at its peak to the body it is given.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The result list's long operations on a real window holding 1,000,000 rows of a search:
 // sorting by size and by name (pinyin collation), a locate that scans every row without a
 // match, and the export of every address. Each figure is the best of three; the sorts are

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Generates the 1,000,000-row UTF-8 reply (not committed) and measures reading it as it arrives
 # against reading the whole body, then each reading's peak memory in a process of its own.
 set -euo pipefail

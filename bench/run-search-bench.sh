@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Generates the 1,000,000-line reply (not committed) and measures reading it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

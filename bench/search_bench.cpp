@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a search reply: extract the result text, read its lines, split them and build the
 // records. Compared with `wc -l` over the same file in the same run.
 //   bench/run-search-bench.sh   (generates the 1,000,000-line reply, then runs this)

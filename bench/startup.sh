@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Start-up time and idle cost of the desktop program under Xvfb.
 #   bench/startup.sh [path/to/xiyingxia] [runs]
 # Start-up: from just before the process is started to the main window painted with the event

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // AccessWebPage POSTing a 561-byte body to a local server that answers 1 MB, against a bare
 // libcurl easy loop doing the same exchange, in the same run. Prints requests per second of
 // both and their ratio.

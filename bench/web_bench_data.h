@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A deterministic search reply in UTF-8 for the web benchmarks: the SOAP envelope around
 // result lines of Chinese and Latin names, as the service sends it.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // DecodeText of a 96 MB UTF-8 reply against `iconv -f UTF-8 -t GB18030` on the same file,
 // in the same run. Prints the ratio of the two wall-clock times.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the window benchmarks share: a plain HTTP answerer for a server in a child process, the
 // monotonic clock both processes read, and the process's own memory figures.

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package, built by `cpack -G DEB` from the install rules (scripts/package.sh).
 set(CPACK_PACKAGE_NAME xiyingxia)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

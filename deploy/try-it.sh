@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The whole deployment on one machine, for trying it: a PostgreSQL 15 primary holding the
 # catalogue, one streaming replica made by pg_basebackup -R, two xiyingxia-service instances
 # reading through libpq multi-host strings (target_session_attrs=any: the first server that

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A search keyword from the network as the catalogues take it apart: the LIKE pattern, the
 // pieces looked up for short keywords, the test for a trigram; and the same bytes as a
 // connection string whose password must never show.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Local text from the network (a reply in GB18030, fields of it) goes to UTF-16 through the
 // tables (and to UTF-8 through them); any bytes must give what iconv's lenient conversion gives,
 // and back again.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The service reads request heads and bodies from anyone: any bytes, in any pieces, must end
 // in a whole request or one of the error statuses, within the limits.
 #include <cstdint>

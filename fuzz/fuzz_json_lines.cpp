@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The CLI's JSON Lines carry whatever the service sent: any bytes must give one line of valid
 // JSON, here checked by a strict reader of JSON strings.
 #include <cstdint>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Arbitrary patterns, subjects and replacements, both as local text through RegexEngine and as
 // raw UTF-16 (lone surrogates included) straight into RegExpObject. Nothing may crash or hang,
 // and what Execute reports must describe the subject.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A reply read as it arrives must give, for any body split anywhere, the records of the
 // whole-body rules. The input's first byte holds whether the transfer was whole (bit 0) and how
 // many split points follow (bits 1 to 4), each two bytes (little-endian, taken modulo the body's

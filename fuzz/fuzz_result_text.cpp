@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Result text is outside input: any bytes must give records or skipped lines.
 #include <cstdint>
 #include <cstdlib>

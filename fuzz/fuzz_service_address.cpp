@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Service addresses come from the command line, the environment and the settings file, which
 // may be damaged or someone else's. Each input is read both ways: as one address, and as the
 // whole settings file. What is read must be usable, shown on one line, and survive a save.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file may be damaged or someone else's: reading it, and the search history in
 // it, must take what it can; writing must keep what it could not read as it was.
 #include <unistd.h>

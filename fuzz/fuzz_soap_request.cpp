@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The service reads request bodies and Host fields from anyone: any bytes must give a keyword
 // or a fault, and only a host that needs no escaping may name the service's address.
 #include <cstdint>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Cell texts come from the search service: any bytes must give keys of the promised shape,
 // and the playlist must keep the address inside its one attribute.
 #include <cstdint>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The users file is written by hand and may be anything: any bytes must give accounts or an
 // error that names a line, and the accounts must be what the lines say.
 #include <cstdint>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The three conversions take user text: any bytes must convert, and no double-byte
 // character may be split by an inserted backslash.
 #include <cstdint>

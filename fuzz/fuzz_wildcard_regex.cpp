@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The locate path: user text through the three conversions into the regex object. Every
 // conversion of valid local text must compile, and must find the text it was made from.
 #include <cstdint>

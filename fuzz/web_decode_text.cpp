@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // DecodeText over arbitrary response bodies and every requested kind (the first byte picks
 // the kind, so out-of-range values are reached too).
 

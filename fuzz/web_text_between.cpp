@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // TextBetween, TextBetweenLenient and ContainsAnyOrAll over arbitrary source, head, tail and
 // list texts. The input is split at the first three 0xFF bytes; the leading bytes choose the
 // flags, the skip and drop counts and the start position.

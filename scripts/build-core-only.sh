@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Configures, builds and tests the core and the CLI alone (the `core-only` preset), and checks
 # that the configure asked for none of the other parts' packages: not Qt, SQLite, libpq,
 # libsodium, Boost, cpp-httplib, OpenSSL, Google Benchmark, rsvg-convert, scdoc or Python.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the libFuzzer targets with the `fuzz` preset (clang) and runs each on its seed corpus
 # (fuzz/corpus/<target without "fuzz_">) for the given number of seconds, 20 by default. New
 # inputs go to a scratch directory, so the repository's corpus stays as committed. Fails on the

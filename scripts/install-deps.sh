@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs every Debian package the project builds, tests and benchmarks with.
 # Idempotent: packages already present are not fetched again.
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Gives every tracked file that has no licence header yet the project's one (reuse annotate),
 # in the comment style of its kind. Files without a place for a comment (documents, pictures,
 # data, test inputs) are covered by .reuse/dep5 instead. `reuse lint` checks the result.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package and checks it as a user gets it: the files it installs, its desktop
 # entry, AppStream metadata and manual pages, lintian's verdict, and the extracted programs
 # themselves, the service serving the demo catalogue from its own prefix.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package: a release build for /usr with Debian's hardening flags, packed by
 # CPack with its library dependencies worked out from the binaries.
 #   scripts/package.sh      -> build/package/xiyingxia_<version>_amd64.deb

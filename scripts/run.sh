@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, builds, and opens the window against the reference search service
 # with its demo catalogue (started here unless one already answers). Without a display it
 # runs a demo search from the terminal instead.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, builds and runs the whole test suite.
 #   scripts/test.sh          developer preset (debug, warnings as errors)
 #   scripts/test.sh release  the same suite built as released (optimised)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Accounts for the search call's uName and uPass (--users FILE): one "name:hash" a line, the
 // hash an Argon2id string made by `xiyingxia-service --hash-password`.

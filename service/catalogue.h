@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The service's catalogue, behind one interface with two implementations: an SQLite file
 // (one machine; sqlite_catalogue.*) and a PostgreSQL database that several service instances

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One client connection: reads requests within the limits, answers them, and keeps the
 // connection open between requests for as long as the idle time-out allows. Every member runs

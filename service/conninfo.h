@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // PostgreSQL connection strings as the service takes them (libpq URIs), and keeping their
 // passwords out of every message.

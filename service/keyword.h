@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What both catalogues make of a search keyword, so that they match alike: a keyword is found
 // as a substring of a name or an actor, ASCII letters compared without case and every other

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The service's lines on stderr: one per failure, more with --verbose, and with --access-log
 // one per request in the common log format.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // xiyingxia-service: the reference search service. `xiyingxia-service --help` lists the options.
 // Without --db the service builds its catalogue from the demo catalogue (or from --import) in a
 // private temporary directory and removes it at exit.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Counters for GET /metrics, in Prometheus's text format. Every update is one relaxed atomic
 // add, so that counting costs a search next to nothing; a scrape reads them without a lock and

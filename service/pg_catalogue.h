@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The catalogue in PostgreSQL, shared by any number of service instances. Names and actors are
 // matched through a stored ASCII-folded text (`folded`: name, line feed, actor) with two GIN

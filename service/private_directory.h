@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A directory for the service's own files: made by mkdtemp, so its name cannot be guessed or
 // taken first and only its owner may enter it; removed with everything in it when the object

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The PROXY protocol header (versions 1 and 2) that a load balancer such as haproxy writes at
 // the start of each connection, naming the client it accepted. Read only with

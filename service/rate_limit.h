@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // --rate: searches a second per client address, a token bucket for each that holds a second's
 // worth (so bursts of the same size pass).

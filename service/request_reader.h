@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reads one HTTP request from the bytes a client sends: Beast's parser, with the limits on the
 // header section and body, a limit on the number of header fields (which the parser lacks),

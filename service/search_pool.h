@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The threads that run searches, each with its own catalogue connection, so that a slow
 // search never holds up the threads that read and write the network.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The HTTP side of the reference search service: event-driven, so that idle and slow clients
 // cost a little memory each and no thread.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The catalogue in an SQLite file, with a trigram full-text index over names and actors, so
 // that any substring of three characters or more is found through the index.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // SIGINT and SIGTERM taken by a thread of its own (sigwait), so that nothing runs inside a
 // signal handler: what a stop does is ordinary code on that thread.

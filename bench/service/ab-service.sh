@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Two builds of the service on the same SQLite catalogue, interleaved, so that a change can be
 # judged against the machine's noise: wrk at 4 connections, one-word keywords, ROUNDS (default
 # 3) rounds of DURATION (default 20) s for each. Needs the catalogue and keywords that

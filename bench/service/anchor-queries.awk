@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Turns one keyword a line into the SQL the service runs for it (sqlite_catalogue.cpp), for the sqlite3
 # shell: the trigram index for three characters or more, a LIKE scan for fewer.
 #   awk -v limit=1000 -f anchor-queries.awk keywords.txt | sqlite3 catalogue.sqlite

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The search request exactly as a program writes it, captured once and sent again.
 
     client_request.py capture OUT -- COMMAND... {port}

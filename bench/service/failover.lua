@@ -1,3 +1,7 @@
+-- SPDX-FileCopyrightText: 2026 The xiyingxia authors
+--
+-- SPDX-License-Identifier: GPL-3.0-or-later
+
 -- wrk script for the failover run: the searches of search.lua, but a failed reply is counted
 -- (with the second it came in) instead of stopping the run.
 --   KEYWORDS=file wrk -s bench/service/failover.lua http://127.0.0.1:PORT/qvodabmservice.dll/soap/IyxService

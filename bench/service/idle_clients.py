@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Holds idle kept-alive connections and slow clients open against the service.
 
     idle_clients.py PORT IDLE SLOW SECONDS

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Long replies: a catalogue of 220,000 entries, 200,000 of them with "斑马纹" in the name and all
 # with "Film", served from SQLite and from PostgreSQL. curl asks for each keyword with
 # --limit 1000000 and reads the reply to its last byte; the figure is the median of RUNS

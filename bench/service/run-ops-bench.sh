@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Metrics, accounts and rate limits against the service before them, interleaved on the same
 # SQLite catalogue so that the machine's noise shows:
 #   throughput  wrk at 4 and 64 connections, one-word keywords, ROUNDS (default 3) rounds of

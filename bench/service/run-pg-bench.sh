@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The reference service on the 1,000,000-entry catalogue in SQLite and in PostgreSQL, in the same
 # run: one SQLite-backed instance, one PostgreSQL-backed instance, and two PostgreSQL-backed
 # instances behind haproxy (deploy/haproxy.cfg), all on this machine. For each:

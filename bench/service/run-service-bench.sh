@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The reference service on a catalogue of 1,000,000 generated entries, each figure beside its
 # anchor measured in the same run:
 #   throughput  wrk for DURATION s at 4, 64 and 512 connections, one-word searches; the sqlite3

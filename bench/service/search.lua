@@ -1,3 +1,7 @@
+-- SPDX-FileCopyrightText: 2026 The xiyingxia authors
+--
+-- SPDX-License-Identifier: GPL-3.0-or-later
+
 -- wrk script: each request is the client's search call for a random one-word keyword.
 --   KEYWORDS=file wrk -s bench/service/search.lua http://127.0.0.1:PORT/qvodabmservice.dll/soap/IyxService
 local words = {}

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // xiyingxia-cli: the window's search from a terminal. `xiyingxia-cli --help` says how to use it.
 // Prints the rows as they arrive from every service searched: an aligned table with the count
 // (or, with --tsv, name, size, actor and address per line; with --json one JSON object per

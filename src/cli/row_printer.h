@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // How the terminal program prints rows: as they arrive, as an aligned table with the count, as
 // TSV or as JSON Lines, in UTF-8 whatever the locale, with nothing from the service that a

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs xiyingxia-cli against a real xiyingxia-service on an ephemeral port.
 # Then against a fake service (fake_service.py beside this script) for the replies the reference
 # service never sends.

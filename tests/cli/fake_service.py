@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A search service that answers by the keyword, for the replies the reference service never
 sends: a SOAP fault with HTTP 500, an HTML page, control characters in the result lines, no
 answer for a long time, a reply that breaks off after 100 of its 10,000 rows.

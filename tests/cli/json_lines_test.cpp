@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The JSON Lines of the CLI: valid JSON on one line whatever bytes the service sent.
 #include "json_lines.h"
 

@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """xiyingxia-cli against a search service built with Debian's spyne in its default setup
 (document/literal wrapped over SOAP 1.1), its result element renamed "return": the client
 reads the toolkit's <tns:return> and lists the rows.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The control kinds' extra events (the search button's right press, the list's clicks after
 // selecting) and the file dialog's filter text and start folder.
 

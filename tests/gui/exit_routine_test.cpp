@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Closing the main window ends the message loop and runs the exit routine exactly once; the
 // window goes before the session and locator it refers to.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's words for each way a search fails, as the status bar shows them.
 
 #include <QTest>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window in the language of the locale it runs in: which language a locale asks for, the
 // texts the window then shows, that each fits the place designed for it, and the texts as
 // written when a translation is missing or damaged. The program runs in each locale.

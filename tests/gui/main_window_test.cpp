@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drives the real main window: its design, the search-box hint, the layout on resize, the
 // banner logo and the home-page links.
 

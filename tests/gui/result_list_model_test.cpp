@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The result list model on its own: rows in and out, titles, the size role, and sorting with a
 // layout change that keeps rows whole, stable and exactly reversed, with nothing left selected.
 

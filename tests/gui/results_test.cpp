@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The result list's handlers on the real window: column sorting, playback in an external
 // player, the address hint, copy and export, and locating a row within the results.
 

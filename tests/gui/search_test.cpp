@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The search command end to end: the real window against the reference service started as a
 // process, and against a local server that answers slowly, for the timing cases.
 

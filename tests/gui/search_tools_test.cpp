@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What users of search tools expect, on the real window: the keyboard, the search history, the
 // result filter, Qt's own texts in Chinese, and what assistive technology sees of the window.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings dialog, driven through its controls: a bad entry keeps it open and says why
 // beside the field, OK writes the settings file, Cancel writes nothing, and "测试" asks a real
 // local service.

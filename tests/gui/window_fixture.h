@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The set-up that window tests share: a directory of the test's own (the settings file goes
 // there), the hooks of the dialogs, message boxes, clipboard and shell answering instead of

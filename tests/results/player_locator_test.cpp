@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Finding the player: the stored path, the default place (in the Wine prefix first), the user's
 // choice, and the Wine-prefix mapping of Windows paths.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The result filter's rows: a wildcard over name and actor, and a size bound.
 
 #include "core/results/row_filter.h"

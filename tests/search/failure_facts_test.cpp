@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a failed search concerns, for each way a search fails against real local servers: the
 // facts that the window and the terminal put in words.
 

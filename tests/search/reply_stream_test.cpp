@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A reply read as it arrives gives, for every split of the body, the records that the
 // whole-body rules give.
 

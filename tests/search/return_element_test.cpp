@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Result texts in replies written by SOAP toolkits, beside the exact marker.
 #include "core/search/return_element.h"
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keywords searched before: kept newest first, at most fifty, in the settings file beside
 // the other values; a damaged file gives what can be read of it.
 

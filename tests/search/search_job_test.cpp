@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The search as a job on threads of its own against real local servers: several services at
 // once, never more transfers than the limit, each service's records and outcome kept apart,
 // and a stop that ends every transfer.

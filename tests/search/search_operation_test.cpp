@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one search operation against real local servers: each way a search can fail comes back as
 // its own failure with what it concerns, and a good reply as its result text.
 

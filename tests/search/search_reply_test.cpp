@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The search operation's whole path against a real local server: request, access, decoding,
 // extraction, lines and records, for the reply shapes a service may send.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The proxy and the time limit the user set: kept in the settings file where the rest of the
 // program reads them, beside values that are not ours.
 

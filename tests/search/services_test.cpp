@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The services searched: addresses as the command line, the environment and the settings file
 // give them, the list kept in the settings file, and what the dialog says of a bad entry. A
 // password never shows anywhere but in the request.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Accounts: the users file's reader, --hash-password, and searches with right and wrong
 // passwords on a real service process.
 #include <httplib.h>

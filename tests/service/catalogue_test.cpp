@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The same cases for both catalogues: an SQLite file and a PostgreSQL database in a throwaway
 // cluster.
 #include "catalogue.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A stop while a long search is being answered: a real service process, a real SIGTERM.
 #include <httplib.h>
 #include <signal.h>

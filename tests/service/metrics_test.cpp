@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // GET /metrics on a real service process: the exposition parses, and its counters follow what
 // clients did.
 #include <httplib.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A throwaway PostgreSQL cluster for the tests: initdb into a fresh directory as an
 // unprivileged user (nobody when the tests run as root), a Unix socket in that directory and a

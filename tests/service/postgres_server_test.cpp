@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The service over a catalogue in PostgreSQL, as a process: loading it, refusing connection
 // strings that do not work, and riding out the database going away.
 #include <httplib.h>

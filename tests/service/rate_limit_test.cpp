@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // --rate and --proxy-protocol on a real service process: clients told apart by their address,
 // from the socket or from the PROXY header a load balancer writes.
 #include <httplib.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A bare TCP client that can misbehave, for the tests of what clients see of the service (started
 // by support/service_process.h).

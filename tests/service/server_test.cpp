@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What clients see of the service: a real process on 127.0.0.1.
 #include <httplib.h>
 #include <signal.h>

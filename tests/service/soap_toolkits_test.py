@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What users of standard SOAP toolkits see of the reference service, with Debian's zeep:
 the published WSDL, the same result the program's own client gets, SOAP 1.2 calls answered in
 SOAP 1.2, and faults with the statuses SOAP gives them.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A search reply read two ways, for tests and the fuzz target to compare: by the whole-body
 // rules (decode, cut out the result text, read its records) and by ReplyStreamReader fed in

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The reference search service as a real process on an ephemeral port of 127.0.0.1, for every
 // C++ test that talks to it: the service's own and the window's. The program is

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The xiyingxia authors
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A server process started for a test: it prints "listening on HOST:PORT" on stdout once it
 serves; stderr goes to a file that is shown when it fails to start."""
 

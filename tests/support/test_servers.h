@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Servers on 127.0.0.1 ephemeral ports for the web tests: a cpp-httplib server for ordinary
 // exchanges and a raw socket server that records requests byte for byte and answers with

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Runs part of a test as an ordinary user. Root may read and write any file, so the tests of
 // permissions run in a child process that, when the tests run as root, has become `nobody`

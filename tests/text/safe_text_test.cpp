@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text from outside shown on one line or on a terminal.
 
 #include "core/text/safe_text.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The encodings stay apart at compile time: a text of one encoding is never taken for another.
 
 #include "core/text/typed_text.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/text/utf8_to_gb18030.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shared XML reader: what differs between the client's lenient reading of local text and
 // the service's strict reading of UTF-8.
 #include "core/text/xml_reader.h"

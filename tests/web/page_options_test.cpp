@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The original page-access arguments and what they mean, translated in one place.
 
 #include "core/web/page_options.h"

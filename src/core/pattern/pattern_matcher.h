@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // PatternMatcher: the face of RegexEngine that the locate command uses. Its switches are
 // positive (ignore case, multiline, global), all on when not given, and it offers the three

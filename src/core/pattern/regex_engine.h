@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // RegexEngine: drives one RegExpObject with local text. It caches the pattern and switches last
 // written so that an unchanged SetPattern leaves the object alone, and keeps the matches of

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // RegExpObject: the regular-expression object the pattern classes drive, with the members and
 // behaviour of the script engine's RegExp (Pattern, IgnoreCase, Multiline, Global, Execute,

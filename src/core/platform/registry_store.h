@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A small per-user key/value store standing in for the system registry. Values live in
 // one UTF-8 text file, grouped by key path:

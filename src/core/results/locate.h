@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The locate scan: from the row after the current one to the end, then from the top up to
 // the current row, the first row whose name (column 0) or actor (column 2) the matcher finds

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What playing a resource needs besides the window: where the player is remembered, where it
 // is looked for by default, the playlist that hands it the address and the command line that

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Where the player program is: the path remembered in the settings store, the player's default
 // place, or the file the user chose. It owns that path for the whole run.

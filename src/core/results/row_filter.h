@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Which rows of the result list a filter shows: those whose name or actor holds the filter
 // text read as a wildcard pattern (as the locate reads the search box), and, when a size bound

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Sort keys of the result list's rows. Every row gets one key, built once per sort; the keys'
 // plain byte order is the order of the rows. A stable sort of the keys gives the ascending

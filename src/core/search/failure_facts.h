@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What a failed search concerns, ready to be put in words: the window says it in the user's
 // language, the terminal program in English. What came from outside (a transfer's reason, a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The search service's request and reply: the SOAP envelope that carries the keyword and
 // the cutting of the result text out of the reply.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A search reply read while its body arrives. The common reply (UTF-8 from our service, without
 // byte-order mark or <meta> charset) is decoded and read chunk by chunk: each record goes out

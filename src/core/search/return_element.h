@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Reading the result out of replies written by SOAP toolkits, which name the result element
 // with a prefix (<tns:return>), without a type attribute, or both.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The keywords searched before, newest first, kept in the settings store next to the player's
 // path: one value per keyword under the key kKey ("1" the newest), and a switch under

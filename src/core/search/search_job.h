@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One search run as a job on threads of its own, so that whoever started it goes on with its
 // own work: the same request goes to every service at the same moment (at most kMostAtOnce

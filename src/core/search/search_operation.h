@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One search, as the window and the terminal program both run it: the request built from the
 // keyword, sent through the program's HTTP session, and the reply read as it arrives, each

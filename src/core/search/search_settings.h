@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // How searches reach the services, as the user set it in the settings dialog: through which
 // proxy, and how long a search may take. Both live in the settings store: the proxy where the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Finds the separators of a result text ("|", LF and 0x1A) that stand at character starts, the
 // "&" that may begin a reference and the CR before a line end, 64 bytes at a time. A byte of

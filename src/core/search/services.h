@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The search services the user searches: where each is, what it is called, its account, and
 // whether it is searched. The list lives in the settings store; XIYINGXIA_SERVICE_HOST (one

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Conversions between local text (GB18030), UTF-8 and UTF-16. All are lenient: a byte
 // sequence that cannot be read becomes U+FFFD (or "?" where no replacement character

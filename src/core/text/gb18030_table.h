@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // GB18030 and UTF-16 by tables that iconv fills one block at a time, on first use: a short
 // conversion pays only for the blocks of the characters it meets, a long one runs at table

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // RAII wrapper over one iconv conversion descriptor, and the per-thread cache of the converters
 // the program uses.

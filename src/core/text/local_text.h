@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Local text: GB18030 bytes held in std::string. A byte of 0x80 or more starts a
 // two-byte character; every search and split here steps over such characters whole,

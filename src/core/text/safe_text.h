@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Text from outside (the service, a reply) made safe to show: on one line of a status bar, or
 // on a terminal, where control characters are commands rather than text.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Texts that say their encoding in their type. The same bytes in a std::string can be local text
 // (GB18030), UTF-8 or plain bytes; where a value crosses from one part of the program to another

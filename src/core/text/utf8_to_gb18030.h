@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // UTF-8 to GB18030 through tables that iconv fills a block at a time: the same bytes as
 // iconv's conversion, several times faster for Chinese text, where iconv runs a few hundred

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one XML reader of the program's own: a tokenizer that finds where each piece of markup
 // ends, a strict reader of a start tag's attributes, and the resolver of entity and character

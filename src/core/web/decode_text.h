@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Turning a response body into local text: find its encoding (byte-order mark, a charset
 // declared in a <meta> tag of the head section, a trial decoding as UTF-8, else local text)

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // An HTTP request object over libcurl: open a request, set its headers, send it (blocking, or
 // started in the background and completed by WaitForResponse), then read the last response.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The program's HTTP client: one request object (shared by copies), one stored cookie text,
 // and the whole-request operations built on them. Every operation fails quietly with the empty

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What one page access sends and how it reads the reply: the options of AccessWebPage and
 // AccessWebPageBytes, and the one translation of the original argument conventions (sentinel

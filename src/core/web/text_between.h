@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Picking pieces out of markup: the text between a head and a tail, and whether a text holds
 // any (or all) of a list of alternatives. Every search ignores ASCII letter case and steps over

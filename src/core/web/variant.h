@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The tagged value the request object takes and returns for its options and its response
 // stream: empty, text, number, boolean or a byte array.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The whole-request operations of HttpSession: page access and the redirect probes, and the
 // translation of the original page-access arguments into options.
 

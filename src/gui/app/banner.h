@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The maker's logo sliding back and forth on the banner between its two neighbours. The banner
 // owns the timer's run and the logo's direction.

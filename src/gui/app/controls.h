@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The window's control kinds that plain Qt widgets do not cover: they add the events that the
 // window's handlers are bound to (right press on the search button, focus changes of the search

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The one main window "窗口": it creates every control of its design, composes the parts that
 // own the program's behaviour (the search, the result list, the banner) and binds each control's

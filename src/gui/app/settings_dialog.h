@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The settings dialog: the search services, the proxy, the time limit, the search history and
 // the player. It reads the settings file when it opens and writes it when OK is pressed and

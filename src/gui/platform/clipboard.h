@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The system clipboard. Tests switch on recording so that they never touch the desktop's
 // clipboard and can read back what the program put there.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // A common file dialog as a (never visible) part of the window: it keeps its designed settings
 // and the file chosen when it was last shown.

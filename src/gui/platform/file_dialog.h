@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Common open/save file dialogs. The window keeps each dialog's settings as designed; this
 // wrapper shows them with QFileDialog. A test answers the next dialog in advance with

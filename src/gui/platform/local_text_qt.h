@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Local text (GB18030 bytes) at the edge of the Qt controls: a control's text comes in and
 // goes out through these conversions and nowhere else.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Modal message boxes. A test answers the next box in advance with setNextAnswer; the box is
 // then not shown, and what would have been shown is kept for lastShown().

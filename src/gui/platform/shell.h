@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Opening a document or web address with the desktop's default handler. Tests switch the
 // wrapper into recording mode so that nothing is launched and the calls can be inspected.

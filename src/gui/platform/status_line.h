@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The window's status line as the parts see it: a text that stays until another replaces it,
 // and above it, for a while, a text of the moment (a failure, a progress) that gives way again.

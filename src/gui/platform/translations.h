@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The window's language. Its own texts are written in Simplified Chinese and translated into
 // Traditional Chinese and English; Qt's own texts (dialog buttons, the file dialogs, the edit

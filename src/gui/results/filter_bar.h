@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The filter bar between the result list and the status bar, hidden until the user asks for
 // it: a text read as a wildcard pattern over names and actors, and an optional size bound (a

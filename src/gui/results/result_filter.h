@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The result filter: Ctrl+F opens the filter bar, and as the user types, the list shows only
 // the rows whose name or actor holds the text (a wildcard pattern, as the locate reads it) and

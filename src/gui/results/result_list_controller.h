@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What the user does with the listed resources: sort by a column, see the current row's address
 // in the status line, copy it, play it in the external player, choose that player, export all

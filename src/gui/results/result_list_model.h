@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The rows of the result list: for each resource its name, size text, actor and address, an
 // image index and the size in bytes. Rows go in whole and in batches; sorting happens inside the

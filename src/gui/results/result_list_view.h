@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The result list "列表框" in report style: whole rows selected one at a time, a header of
 // clickable column titles, a picture before each name. A table view without grid or row

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Column 0's title, the one place it is made: from the state of the search (none yet,
 // searching, found N) and of the filter (showing X of Y), whichever parts change them.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // The search: the search button's click starts a search for the search box's text, or asks the
 // running one to stop. The controller owns the button's captions and the search handler, lists

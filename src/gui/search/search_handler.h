@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // One search at a time for the window, of one service or several at once: the core's search
 // job, with its records made into rows on the job's threads and handed to the window's thread

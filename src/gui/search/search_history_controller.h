@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Earlier keywords offered as the user types in the search box: newest first, matched anywhere
 // in the keyword and in any letter case. A search's keyword is remembered when the search

@@ -65,23 +65,23 @@ COMMIT;
 )SQL";
 
 constexpr const char* kColumns = "SELECT id, size, hash, actor, extra, name FROM films WHERE ";
-// The same with whether the rows lie in catalogue order, read in the search's own snapshot.
-constexpr const char* kColumnsInOrder =
-    "SELECT id, size, hash, actor, extra, name, (SELECT in_order FROM films_meta)"
+// The same with the last position of the import, read in the search's own snapshot.
+constexpr const char* kColumnsImported =
+    "SELECT id, size, hash, actor, extra, name, (SELECT imported_until FROM films_meta)"
     " FROM films WHERE ";
 constexpr const char* kFirst = "id > $1 ORDER BY id LIMIT $2";
 // The planner picks the trigram index or a scan from the pattern.
 constexpr const char* kMatching = "folded LIKE $3 AND id > $1";
 constexpr const char* kByPieces = "xyx_pieces(folded) @> $4::text[] AND folded LIKE $3 AND id > $1";
-// After an import, rows lie in the table in catalogue order: the import writes them in that
-// order into a new table. So every plan of these searches (a bitmap scan, a sequential scan
-// from the first page, the primary key) reads matches in catalogue order and can stop at the
-// limit, where ORDER BY would make a bitmap scan fetch and sort every match first: 3 to 13 ms
-// instead of up to 110 ms for keywords held by about 1 % of the entries. A removal keeps that
-// order; an add keeps it while its rows land after all others in the table (the add checks,
-// and says so in films_meta.in_order), not when they fill space that removed rows left. Each
-// such search reads in_order in its own snapshot, and runs again with ORDER BY when it is
-// false; so it does when the results come out of order.
+// The import writes its rows in catalogue order into a new table, so they lie in the table in
+// that order, and removals keep it. So every plan of these searches (a bitmap scan, a
+// sequential scan from the first page, the primary key) reads the imported rows' matches in
+// catalogue order and can stop at the limit, where ORDER BY would make a bitmap scan fetch and
+// sort every match first: 3 to 13 ms instead of up to 110 ms for keywords held by about 1 % of
+// the entries. Rows added later go where the table has room, which can be before others (an
+// add's COPY fills the space left at the end of pages), so they are read in the primary key's
+// order after the imported ones (kFirstPage). The results are checked, and should they ever
+// come out of order the search runs again with ORDER BY.
 // Only the first page goes unordered. For a later one the planner often takes a sequential scan
 // from the first row with the bound as a filter, so that each page reads all that came before
 // it and a long reply costs the square of its length; in order, the bound is where a walk of
@@ -92,7 +92,7 @@ constexpr const char* kOrdered = " ORDER BY id LIMIT $2";
 // Catalogues imported by earlier versions have no films_meta and change only by a new import:
 // their entries are counted, again when a new table is in place.
 constexpr const char* kCountEntries = "SELECT count(*), 'films'::regclass::oid::text FROM films";
-constexpr const char* kReadMeta = "SELECT entries, in_order FROM films_meta";
+constexpr const char* kReadMeta = "SELECT entries, imported_until FROM films_meta";
 
 // Keywords whose pieces more than this share of the entries hold are searched by a scan.
 constexpr double kScanShare = 0.05;
@@ -312,12 +312,14 @@ long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, 
   {
     const std::string count = std::to_string(rows);
     const char* values[] = {count.c_str()};
-    if (!Exec(c, "CREATE TABLE films_meta_next(entries bigint NOT NULL, in_order boolean NOT NULL)",
+    if (!Exec(c,
+              "CREATE TABLE films_meta_next(entries bigint NOT NULL,"
+              " imported_until bigint NOT NULL)",
               uri, error)) {
       return -1;
     }
-    PgResult meta(PQexecParams(c, "INSERT INTO films_meta_next VALUES ($1, true)", 1, nullptr,
-                               values, nullptr, nullptr, 0));
+    PgResult meta(PQexecParams(c, "INSERT INTO films_meta_next VALUES ($1, $1)", 1, nullptr, values,
+                               nullptr, nullptr, 0));
     if (PQresultStatus(meta.get()) != PGRES_COMMAND_OK) {
       error = OneLine(PQresultErrorMessage(meta.get()), uri);
       return -1;
@@ -432,15 +434,6 @@ bool CopyListed(PGconn* c, UpdateFileReader& file, const std::string& uri, std::
   return ended;
 }
 
-// Whether the rows from position `last` on (the last one before an add and the added ones)
-// lie in the table in catalogue order.
-constexpr const char* kStillInOrder = R"SQL(
-SELECT coalesce(bool_and(here > before), true) FROM (
-  SELECT ctid AS here, lag(ctid) OVER (ORDER BY id) AS before FROM films
-   WHERE id >= (SELECT coalesce(max(id), 0) FROM films WHERE id <= $1)) AS rows
- WHERE before IS NOT NULL
-)SQL";
-
 // The listed entries go, and the piece counts with them; the counts of removed entries, of
 // distinct hashes removed and of hashes listed.
 constexpr const char* kRemove = R"SQL(
@@ -477,10 +470,9 @@ bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader
     error = RedactUri(uri) + ": " + error;
     return false;
   }
-  const auto meta = Row(c, "SELECT entries, in_order FROM films_meta FOR UPDATE", {}, uri, error);
+  const auto meta = Row(c, "SELECT entries FROM films_meta FOR UPDATE", {}, uri, error);
   if (!meta) return false;
   const long long before = Number((*meta)[0]);
-  bool inOrder = (*meta)[1] == "t";
   if (kind == UpdateKind::kAdd) {
     const auto last = Row(c, "SELECT coalesce(max(id), 0) FROM films", {}, uri, error);
     if (!last) return false;
@@ -504,11 +496,6 @@ bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader
       error = RedactUri(uri) + ": " + error;
       return false;
     }
-    if (inOrder && result.changed > 0) {
-      const auto ordered = Row(c, kStillInOrder, {(*last)[0]}, uri, error);
-      if (!ordered) return false;
-      inOrder = (*ordered)[0] == "t";
-    }
   } else {
     if (!CopyListed(c, file, uri, error, stop)) return false;
     const auto removed = Row(c, kRemove, {}, uri, error);
@@ -521,11 +508,10 @@ bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader
     error = "stopped before the update was complete: nothing changed";
     return false;
   }
-  const auto written =
-      Row(c,
-          "UPDATE films_meta SET entries = $1, in_order = $2"
-          " RETURNING entries",
-          {std::to_string(result.entries), inOrder ? "true" : "false"}, uri, error);
+  const auto written = Row(c,
+                           "UPDATE films_meta SET entries = $1"
+                           " RETURNING entries",
+                           {std::to_string(result.entries)}, uri, error);
   if (!written || !Exec(c, "NOTIFY xyx_catalogue; COMMIT", uri, error)) {
     if (written) error = RedactUri(uri) + ": " + error;
     return false;
@@ -579,7 +565,7 @@ bool PgCatalogue::LoadFacts() {
   hasMeta_ = PQresultStatus(meta.get()) == PGRES_TUPLES_OK && PQntuples(meta.get()) == 1;
   if (hasMeta_) {
     entries_ = Number(Value(meta.get(), 0, 0));
-    inOrder_ = Value(meta.get(), 0, 1) == "t";
+    importedUntil_ = Number(Value(meta.get(), 0, 1));
   } else {
     PgResult counted(PQexec(c, kCountEntries));
     if (PQresultStatus(counted.get()) != PGRES_TUPLES_OK) {
@@ -591,7 +577,7 @@ bool PgCatalogue::LoadFacts() {
     }
     entries_ = Number(Value(counted.get(), 0, 0));
     countedTable_ = Value(counted.get(), 0, 1);
-    inOrder_ = true;
+    importedUntil_ = -1;
   }
   pieceEntries_.clear();
   PgResult counts(PQexec(c, "SELECT piece, entries FROM films_piece_counts"));
@@ -676,14 +662,26 @@ PgResult PgCatalogue::Query(std::string_view keyword, long long afterId, long lo
     }
   }
   const std::string ordered = kColumns + sql + kOrdered;
-  if (afterId > 0 || !inOrder_) return Run(ordered.c_str(), params);
-  PgResult result =
-      Run(((hasMeta_ ? kColumnsInOrder : kColumns) + sql + kUnordered).c_str(), params);
+  if (afterId > 0) return Run(ordered.c_str(), params);
+  std::string first = kColumns + sql + kUnordered;
+  if (hasMeta_) {
+    // The imported rows as they lie, then the added ones in the primary key's order; the
+    // second part is not read once the first has given the limit.
+    const std::string until = std::to_string(importedUntil_);
+    first = "SELECT * FROM ((" + (kColumnsImported + sql) + " AND id <= " + until + kUnordered +
+            ") UNION ALL (SELECT id, size, hash, actor, extra, name, NULL::bigint FROM films"
+            " WHERE " +
+            sql + " AND id > " + until + kOrdered + ")) AS found" + kUnordered;
+  }
+  PgResult result = Run(first.c_str(), params);
   if (!result) return result;
   const int rows = PQntuples(result.get());
-  if (hasMeta_ && rows > 0 && Value(result.get(), 0, 6) != "t") {
-    inOrder_ = false;
-    return Run(ordered.c_str(), params);
+  for (int i = 0; hasMeta_ && i < rows && !PQgetisnull(result.get(), i, 6); ++i) {
+    if (Number(Value(result.get(), i, 6)) != importedUntil_) {
+      // Another import has put a new table in place since the facts were read.
+      LoadFacts();
+      return Run(ordered.c_str(), params);
+    }
   }
   for (int i = 1; i < rows; ++i) {
     if (Number(Value(result.get(), i - 1, 0)) >= Number(Value(result.get(), i, 0))) {

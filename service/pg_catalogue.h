@@ -78,10 +78,10 @@ class PgCatalogue final : public Catalogue {
   // enough to tell a scan in catalogue order from a look-up of the piece index.
   std::unordered_map<std::string, long long> pieceEntries_;
   long long entries_ = 0;
-  bool hasMeta_ = false;         // films_meta is there (imported by this version)
-  bool inOrder_ = true;          // rows lie in catalogue order (see kUnordered)
-  std::string countedTable_;     // without films_meta: the table whose entries were counted
-  std::size_t lineBytes_ = 128;  // average result line so far, to size the next page's query
+  bool hasMeta_ = false;          // films_meta is there (imported by this version)
+  long long importedUntil_ = -1;  // the last position the import wrote (see kUnordered)
+  std::string countedTable_;      // without films_meta: the table whose entries were counted
+  std::size_t lineBytes_ = 128;   // average result line so far, to size the next page's query
 };
 
 }  // namespace xyx::service

@@ -223,8 +223,12 @@ TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
   }
   EXPECT_EQ(paged, whole);
 
-  // Added again: after the last entry there is, which is where the same hash was before.
+  // Added again: after the last entry there is. In PostgreSQL the row takes the room that
+  // vacuum freed, before the imported ones in the table: searches still list it last.
+  if (GetParam() == Backend::kPostgres) SharedCluster().Sql("xyx", "VACUUM films");
   update(UpdateKind::kAdd, "7\tBBBB\tBrigitte Helm\tMetropolis again\n");
+  EXPECT_EQ(Hashes(catalogue->Search("e", 1000)),
+            (V{"AAAA", "CCCC", "DDDD", "EEEE", "N2", "BBBB"}));
   EXPECT_EQ(Hashes(catalogue->Search("", 1000)),
             (V{"AAAA", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "HHHH", "N2", "BBBB"}));
   EXPECT_EQ(Hashes(catalogue->Search("metropolis", 5)), V{"BBBB"});

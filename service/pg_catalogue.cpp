@@ -80,7 +80,7 @@ constexpr const char* kByPieces = "xyx_pieces(folded) @> $4::text[] AND folded L
 // sort every match first: 3 to 13 ms instead of up to 110 ms for keywords held by about 1 % of
 // the entries. Rows added later go where the table has room, which can be before others (an
 // add's COPY fills the space left at the end of pages), so they are read in the primary key's
-// order after the imported ones (kFirstPage). The results are checked, and should they ever
+// order after the imported ones (Query()). The results are checked, and should they ever
 // come out of order the search runs again with ORDER BY.
 // Only the first page goes unordered. For a later one the planner often takes a sequential scan
 // from the first row with the bound as a filter, so that each page reads all that came before
@@ -474,7 +474,12 @@ bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader
   if (!meta) return false;
   const long long before = Number((*meta)[0]);
   if (kind == UpdateKind::kAdd) {
-    const auto last = Row(c, "SELECT coalesce(max(id), 0) FROM films", {}, uri, error);
+    // Past the import's last position too, should its last entries have been removed: the
+    // searches read positions up to it as the import laid them out (kUnordered).
+    const auto last = Row(c,
+                          "SELECT greatest(coalesce(max(id), 0),"
+                          " (SELECT imported_until FROM films_meta)) FROM films",
+                          {}, uri, error);
     if (!last) return false;
     PieceCounter counter;
     if (!CopyAdded(c, file, Number((*last)[0]), counter, result, uri, error, stop)) return false;

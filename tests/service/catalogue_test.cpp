@@ -223,14 +223,20 @@ TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
   }
   EXPECT_EQ(paged, whole);
 
+  // The last imported entry goes, and one comes after it.
+  update(UpdateKind::kRemove, "HHHH\n");
+  update(UpdateKind::kAdd, "8\tN3\tnew\tadded three\n");
+  EXPECT_EQ(Hashes(catalogue->Search("", 1000)),
+            (V{"AAAA", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "N2", "N3"}));
+  EXPECT_EQ(Hashes(catalogue->Search("added", 5)), (V{"N2", "N3"}));
   // Added again: after the last entry there is. In PostgreSQL the row takes the room that
   // vacuum freed, before the imported ones in the table: searches still list it last.
   if (GetParam() == Backend::kPostgres) SharedCluster().Sql("xyx", "VACUUM films");
   update(UpdateKind::kAdd, "7\tBBBB\tBrigitte Helm\tMetropolis again\n");
   EXPECT_EQ(Hashes(catalogue->Search("e", 1000)),
-            (V{"AAAA", "CCCC", "DDDD", "EEEE", "N2", "BBBB"}));
+            (V{"AAAA", "CCCC", "DDDD", "EEEE", "N2", "N3", "BBBB"}));
   EXPECT_EQ(Hashes(catalogue->Search("", 1000)),
-            (V{"AAAA", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "HHHH", "N2", "BBBB"}));
+            (V{"AAAA", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "N2", "N3", "BBBB"}));
   EXPECT_EQ(Hashes(catalogue->Search("metropolis", 5)), V{"BBBB"});
   EXPECT_EQ(catalogue->Count(), 9);
 }

@@ -64,7 +64,8 @@ search_load "$duration" "$data/update-before.txt"
 read -r rps_before p99_before errors_before < <(wrk_line "$data/update-before.txt")
 
 timed_during_load() {  # timed_during_load NAME OPTION FILE: the change timed under wrk
-  search_load 3600 "$data/update-$1.txt" &
+  KEYWORDS="$data/keywords.txt" wrk -t2 -c"$connections" -d3600s -s bench/service/search.lua \
+    "$url" > "$data/update-$1.txt" &
   wrkpid=$!
   sleep 2
   local t0 t1

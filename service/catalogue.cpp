@@ -4,6 +4,8 @@
 
 #include "catalogue.h"
 
+#include <fstream>
+
 #include "conninfo.h"
 #include "core/search/result_text.h"
 #include "keyword.h"
@@ -24,6 +26,19 @@ long long ImportCatalogue(const std::string& db, const std::string& tsvPath, std
   *skipped = 0;
   if (IsPostgresUri(db)) return ImportPgCatalogue(db, tsvPath, error, stop, *skipped);
   return ImportSqliteCatalogue(db, tsvPath, error, stop, *skipped);
+}
+
+bool UpdateCatalogue(const std::string& db, UpdateKind kind, const std::string& path,
+                     UpdateResult& result, std::string& error, const std::atomic<bool>* stop) {
+  result = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  UpdateFileReader file(in, path, kind == UpdateKind::kRemove);
+  if (IsPostgresUri(db)) return UpdatePgCatalogue(db, kind, file, result, error, stop);
+  return UpdateSqliteCatalogue(db, kind, file, result, error, stop);
 }
 
 std::vector<CatalogueEntry> Catalogue::Search(std::string_view keyword, int limit) {

@@ -15,15 +15,35 @@
 #include <vector>
 
 #include "soap.h"
+#include "update_file.h"
 
 namespace xyx::service {
 
 // Creates (or replaces the rows of) the catalogue `db`, a file or a PostgreSQL URI, from a
 // tab-separated import file: size, hash, actor, name[, extra] per line, UTF-8. Lines that are not
-// UTF-8 text are left out and counted in `skipped`. Returns the number of rows, or -1 with
-// `error` set. Gives up with -1 soon after `stop` becomes true.
+// UTF-8 text or longer than kMaxLineBytes are left out and counted in `skipped`. Returns the
+// number of rows, or -1 with `error` set. Gives up with -1 soon after `stop` becomes true.
 long long ImportCatalogue(const std::string& db, const std::string& tsvPath, std::string& error,
                           const std::atomic<bool>* stop = nullptr, long long* skipped = nullptr);
+
+enum class UpdateKind {
+  kAdd,     // the entries of an import file, after all those there are
+  kRemove,  // the entries whose hashes a file lists, one a line
+};
+
+struct UpdateResult {
+  long long changed = 0;   // entries added or removed
+  long long notFound = 0;  // hashes listed that no entry had
+  long long entries = 0;   // in the catalogue after the update
+};
+
+// Changes the catalogue `db` in one transaction while any number of instances serve it: each of
+// their searches sees all of the update or none of it, the next one all of it. A file with a bad
+// line is refused whole, with `error` naming the line, and nothing changes; so it does when
+// `stop` becomes true before the end.
+bool UpdateCatalogue(const std::string& db, UpdateKind kind, const std::string& path,
+                     UpdateResult& result, std::string& error,
+                     const std::atomic<bool>* stop = nullptr);
 
 // What one call of AppendLines did.
 struct Page {
@@ -72,10 +92,6 @@ class Catalogue {
 
 // One line of an import file, split; false for comments, blank lines, lines of fewer than four
 // fields and lines that are not UTF-8 text (`malformed` tells the last apart).
-struct ImportRow {
-  long long size = 0;
-  std::string_view hash, actor, extra, name;
-};
 bool ReadImportLine(std::string& line, ImportRow& row, bool& malformed);
 
 }  // namespace xyx::service

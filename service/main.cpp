@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
   FitOpenFileLimit(options.limits);
   // Before any import: a users file that cannot be used stops the start at once.
   std::unique_ptr<Accounts> accounts;
-  if (!options.users.empty() && !options.buildOnly) {
+  if (!options.users.empty() && !options.buildOnly && options.add.empty() &&
+      options.remove.empty()) {
     accounts = Accounts::Load(options.users, error);
     if (!accounts) {
       std::cerr << "xiyingxia-service: " << error << "\n";
@@ -181,6 +182,23 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!options.add.empty() || !options.remove.empty()) {
+    const bool adding = !options.add.empty();
+    UpdateResult result;
+    const std::string where = IsPostgresUri(options.db) ? RedactUri(options.db) : options.db;
+    if (!UpdateCatalogue(options.db, adding ? UpdateKind::kAdd : UpdateKind::kRemove,
+                         adding ? options.add : options.remove, result, error,
+                         &signals.requested())) {
+      std::cerr << "xiyingxia-service: " << error << "\n";
+      return 1;
+    }
+    std::cerr << "xiyingxia-service: " << (adding ? "added " : "removed ") << result.changed
+              << (adding ? " entries to " : " entries from ") << where << ", which holds "
+              << result.entries << " now";
+    if (result.notFound) std::cerr << " (" << result.notFound << " hashes listed were not there)";
+    std::cerr << "\n";
+    return 0;
+  }
   std::unique_ptr<PrivateDirectory> privateDirectory;
   std::string db = options.db;
   std::string import = options.import;

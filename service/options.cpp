@@ -21,12 +21,17 @@ constexpr std::string_view kUsage =
     "                         [--max-body-bytes N] [--max-connections N]\n"
     "                         [--search-threads N] [--users FILE] [--rate N]\n"
     "                         [--proxy-protocol]\n"
+    "       xiyingxia-service --db DB --add TSV | --remove HASHES\n"
     "       xiyingxia-service --hash-password < password\n"
     "       xiyingxia-service --help | --version\n"
     "Without --db the catalogue is built from the demo catalogue (or from --import) in a\n"
     "private temporary directory that is removed at exit. --build-only needs --db.\n"
     "--db takes an SQLite file or a PostgreSQL URI (postgresql://...), which several\n"
     "instances may share; --import loads either.\n"
+    "--add TSV adds the entries of an import file after those in --db, --remove HASHES\n"
+    "removes the entries whose hashes the file lists (one a line); each in one transaction\n"
+    "while instances serve the catalogue, which they see on their next search. A file with a\n"
+    "bad line is refused whole and changes nothing.\n"
     "--users FILE turns accounts on: one name:hash a line, each hash printed by\n"
     "--hash-password. --rate N allows each client address N searches a second (bursts of\n"
     "N); --proxy-protocol takes the address from the PROXY header a load balancer sends.\n";
@@ -83,6 +88,12 @@ OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& op
     } else if (opt == "--import") {
       options.import = value;
       ok = !value.empty();
+    } else if (opt == "--add") {
+      options.add = value;
+      ok = !value.empty();
+    } else if (opt == "--remove") {
+      options.remove = value;
+      ok = !value.empty();
     } else if (opt == "--limit") {
       ok = ReadWhole(value, 1, kNoMax, options.limit);
     } else if (opt == "--head-timeout") {
@@ -121,6 +132,17 @@ OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& op
   if (options.buildOnly && options.db.empty()) {
     error = "--build-only needs --db: a catalogue built without it would be removed at once";
     return OptionsResult::kUsageError;
+  }
+  if (!options.add.empty() || !options.remove.empty()) {
+    if (!options.add.empty() && !options.remove.empty()) {
+      error = "--add and --remove go one at a time";
+      return OptionsResult::kUsageError;
+    }
+    if (options.db.empty() || !options.import.empty() || options.buildOnly) {
+      error = std::string(options.add.empty() ? "--remove" : "--add") +
+              " changes the catalogue in --db and goes without --import and --build-only";
+      return OptionsResult::kUsageError;
+    }
   }
   return OptionsResult::kRun;
 }

@@ -31,6 +31,8 @@ struct ServiceOptions {
   long long limit = 1000;         // entries per reply
   std::size_t searchThreads = 0;  // 0: one per core, at least two
   bool buildOnly = false;         // import into --db and exit
+  std::string add;                // an import file whose entries join --db; then exit
+  std::string remove;             // a file of hashes whose entries leave --db; then exit
   bool accessLog = false;
   bool verbose = false;
   bool hashPassword = false;   // read a password on stdin, print its hash and exit

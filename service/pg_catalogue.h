@@ -39,6 +39,8 @@ using PgResult = std::unique_ptr<PGresult, PgResultCloser>;
 
 long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, std::string& error,
                             const std::atomic<bool>* stop, long long& skipped);
+bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader& file,
+                       UpdateResult& result, std::string& error, const std::atomic<bool>* stop);
 
 // One connection, made again when it is lost: a search that finds it broken connects once more
 // and runs again; while the server cannot be reached, searches fail at once and a new
@@ -59,6 +61,11 @@ class PgCatalogue final : public Catalogue {
  private:
   explicit PgCatalogue(std::string uri) : uri_(std::move(uri)) {}
   bool Connect();
+  // Reads what the searches go by: the entries, whether rows lie in catalogue order, the piece
+  // counts. False with error_ set when there is no catalogue.
+  bool LoadFacts();
+  // LoadFacts() again if an update or an import has committed since (a notification).
+  void Refresh();
   // Runs a search for `keyword` after `afterId`, at most `limit` rows; nullptr on failure.
   PgResult Query(std::string_view keyword, long long afterId, long long limit);
   PgResult Run(const char* sql, const std::vector<std::string>& params);
@@ -75,8 +82,10 @@ class PgCatalogue final : public Catalogue {
   // enough to tell a scan in catalogue order from a look-up of the piece index.
   std::unordered_map<std::string, long long> pieceEntries_;
   long long entries_ = 0;
-  std::string countedTable_;     // the table whose entries were counted (its oid)
-  std::size_t lineBytes_ = 128;  // average result line so far, to size the next page's query
+  bool hasMeta_ = false;          // films_meta is there (imported by this version)
+  long long importedUntil_ = -1;  // the last position the import wrote (see kUnordered)
+  std::string countedTable_;      // without films_meta: the table whose entries were counted
+  std::size_t lineBytes_ = 128;   // average result line so far, to size the next page's query
 };
 
 }  // namespace xyx::service

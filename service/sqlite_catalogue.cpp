@@ -54,8 +54,17 @@ long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& ts
     return -1;
   }
   SqliteHandle db(raw);
+  sqlite3_busy_timeout(db.get(), 60'000);
+  // A new file is written without a journal. One that instances may be reading keeps its
+  // write-ahead log, which it cannot leave while they have it open.
+  bool logged = false;
+  if (Statement mode = Prepare(db.get(), "PRAGMA journal_mode");
+      mode && sqlite3_step(mode.get()) == SQLITE_ROW) {
+    logged = ColumnView(mode.get(), 0) == std::string_view("wal");
+  }
+  if (!logged && !Exec(db.get(), "PRAGMA journal_mode=OFF", error)) return -1;
   if (!Exec(db.get(),
-            "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+            "PRAGMA synchronous=OFF;"
             "DROP TABLE IF EXISTS films_fts; DROP TABLE IF EXISTS films;"
             "CREATE TABLE films(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, hash TEXT NOT NULL,"
             " actor TEXT NOT NULL, extra TEXT NOT NULL, name TEXT NOT NULL);"
@@ -70,13 +79,14 @@ long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& ts
   std::string line;
   ImportRow row;
   bool malformed = false;
-  while (std::getline(in, line)) {
+  LineReader lines(in);
+  while (lines.Next(line)) {
     if (stop && (rows & 0xFFF) == 0 && stop->load()) {
       error = "stopped before the catalogue was complete";
       return -1;
     }
-    if (!ReadImportLine(line, row, malformed)) {
-      skipped += malformed;
+    if (lines.tooLong() || !ReadImportLine(line, row, malformed)) {
+      skipped += lines.tooLong() || malformed;
       continue;
     }
     sqlite3_bind_int64(insert.get(), 1, row.size);
@@ -99,15 +109,173 @@ long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& ts
     error = "stopped before the catalogue was complete";
     return -1;
   }
+  // Write-ahead logging, so that updates (--add, --remove) go in while instances read.
   if (!Exec(db.get(),
             "COMMIT;"
             "CREATE VIRTUAL TABLE films_fts USING fts5(name, actor, content='films',"
             " content_rowid='id', tokenize='trigram');"
-            "INSERT INTO films_fts(films_fts) VALUES('rebuild');",
+            "INSERT INTO films_fts(films_fts) VALUES('rebuild');"
+            "PRAGMA journal_mode=WAL;",
             error)) {
     return -1;
   }
   return rows;
+}
+
+namespace {
+
+// The value of a one-value query, or -1.
+long long Single(sqlite3* db, const char* sql) {
+  Statement stmt = Prepare(db, sql);
+  if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW) return -1;
+  return sqlite3_column_int64(stmt.get(), 0);
+}
+
+void BindText(sqlite3_stmt* stmt, int i, std::string_view text) {
+  sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFileReader& file,
+                           UpdateResult& result, std::string& error,
+                           const std::atomic<bool>* stop) {
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    error = "cannot open " + dbPath + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
+    sqlite3_close_v2(raw);
+    return false;
+  }
+  SqliteHandle db(raw);
+  // Another update or an import may hold the file for a while.
+  sqlite3_busy_timeout(db.get(), 60'000);
+  if (!Prepare(db.get(), "SELECT 1 FROM films_fts LIMIT 1")) {
+    error = dbPath + " holds no catalogue";
+    return false;
+  }
+  // Readers go on reading the file while the update writes the log; a file imported by an
+  // earlier version is switched once.
+  {
+    Statement mode = Prepare(db.get(), "PRAGMA journal_mode=WAL");
+    if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW ||
+        ColumnView(mode.get(), 0) != std::string_view("wal")) {
+      error = dbPath + ": cannot switch to write-ahead logging: " + sqlite3_errmsg(db.get());
+      return false;
+    }
+  }
+  // The log is synced when it is copied back, not at each commit: a power cut may lose the
+  // last update but leaves the file sound. The full-text index gathers 64 MiB of terms in
+  // memory before it writes a segment (1 MiB by default): an add of 1,000,000 entries takes a
+  // quarter less time, with fewer segments to merge later.
+  if (!Exec(db.get(),
+            "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-262144; BEGIN IMMEDIATE;"
+            "INSERT INTO films_fts(films_fts, rank) VALUES('hashsize', 67108864)",
+            error)) {
+    error = dbPath + ": " + error;
+    return false;
+  }
+  // Nothing is kept unless COMMIT runs: leaving early rolls the whole update back.
+  struct Rollback {
+    sqlite3* db;
+    bool armed = true;
+    ~Rollback() {
+      if (armed) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  } rollback{db.get()};
+  auto failed = [&] {
+    error = dbPath + ": " + sqlite3_errmsg(db.get());
+    return false;
+  };
+  auto stopped = [&](long long n) {
+    if (!stop || (n & 0xFFF) != 0 || !stop->load()) return false;
+    error = "stopped before the update was complete: nothing changed";
+    return true;
+  };
+  if (kind == UpdateKind::kAdd) {
+    // Positions after every entry there is: the added entries come last in catalogue order.
+    const long long last = Single(db.get(), "SELECT coalesce(max(id), 0) FROM films");
+    if (last < 0) return failed();
+    Statement insert = Prepare(db.get(),
+                               "INSERT INTO films(size, hash, actor, extra, name) "
+                               "VALUES(?1, ?2, ?3, ?4, ?5)");
+    if (!insert) return failed();
+    while (file.Next()) {
+      if (stopped(result.changed)) return false;
+      const ImportRow& row = file.row();
+      sqlite3_bind_int64(insert.get(), 1, row.size);
+      BindText(insert.get(), 2, row.hash);
+      BindText(insert.get(), 3, row.actor);
+      BindText(insert.get(), 4, row.extra);
+      BindText(insert.get(), 5, row.name);
+      if (sqlite3_step(insert.get()) != SQLITE_DONE) return failed();
+      sqlite3_reset(insert.get());
+      ++result.changed;
+    }
+    if (!file.error().empty()) {
+      error = file.error();
+      return false;
+    }
+    Statement index = Prepare(db.get(),
+                              "INSERT INTO films_fts(rowid, name, actor)"
+                              " SELECT id, name, actor FROM films WHERE id > ?1");
+    if (!index) return failed();
+    sqlite3_bind_int64(index.get(), 1, last);
+    if (sqlite3_step(index.get()) != SQLITE_DONE) return failed();
+  } else {
+    if (!Exec(db.get(),
+              "CREATE TEMP TABLE gone(hash TEXT PRIMARY KEY) WITHOUT ROWID;"
+              "DELETE FROM temp.gone",
+              error)) {
+      return failed();
+    }
+    Statement listed = Prepare(db.get(), "INSERT OR IGNORE INTO temp.gone VALUES(?1)");
+    if (!listed) return failed();
+    long long n = 0;
+    while (file.Next()) {
+      if (stopped(n++)) return false;
+      BindText(listed.get(), 1, file.hash());
+      if (sqlite3_step(listed.get()) != SQLITE_DONE) return failed();
+      sqlite3_reset(listed.get());
+    }
+    if (!file.error().empty()) {
+      error = file.error();
+      return false;
+    }
+    // A scan of the catalogue, each entry's hash looked up in the list; the index learns of
+    // every removed entry with the text it was indexed with.
+    const long long listedHashes = Single(db.get(), "SELECT count(*) FROM temp.gone");
+    const long long found =
+        Single(db.get(),
+               "SELECT count(DISTINCT hash) FROM films WHERE hash IN (SELECT hash FROM temp.gone)");
+    if (listedHashes < 0 || found < 0) return failed();
+    if (!Exec(db.get(),
+              "INSERT INTO films_fts(films_fts, rowid, name, actor)"
+              " SELECT 'delete', id, name, actor FROM films"
+              "  WHERE hash IN (SELECT hash FROM temp.gone);"
+              "DELETE FROM films WHERE hash IN (SELECT hash FROM temp.gone);",
+              error)) {
+      return failed();
+    }
+    result.changed = sqlite3_changes64(db.get());
+    result.notFound = listedHashes - found;
+  }
+  result.entries = Single(db.get(), "SELECT count(*) FROM films");
+  if (result.entries < 0) return failed();
+  if (stop && stop->load()) {
+    error = "stopped before the update was complete: nothing changed";
+    return false;
+  }
+  if (!Exec(db.get(), "COMMIT", error)) {
+    error = dbPath + ": " + error;
+    return false;
+  }
+  rollback.armed = false;
+  // Pages in the log are read through it until they are copied back into the file; the log is
+  // then emptied if no reader still needs it, else left for a later checkpoint.
+  sqlite3_busy_timeout(db.get(), 0);
+  sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return true;
 }
 
 namespace {
@@ -121,6 +289,9 @@ SqliteHandle OpenReadOnly(const std::string& dbPath, bool mapped, std::string& e
     return nullptr;
   }
   SqliteHandle db(raw);
+  // An update's commit, or the switch of an older file to write-ahead logging, can hold the
+  // file for a moment.
+  sqlite3_busy_timeout(db.get(), 5'000);
   std::string ignored;
   Exec(db.get(),
        mapped ? "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-2048;"

@@ -27,6 +27,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& tsvPath,
                                 std::string& error, const std::atomic<bool>* stop,
                                 long long& skipped);
+bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFileReader& file,
+                           UpdateResult& result, std::string& error, const std::atomic<bool>* stop);
 
 // Two connections to the file. Index searches read through a memory map, which saves a system
 // call per page; scans of the whole table (the empty keyword, keywords too short for the index,

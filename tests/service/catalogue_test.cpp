@@ -173,15 +173,116 @@ TEST_P(CatalogueTest, ImportReplacesTheRowsAndRejectsWhatIsNotThere) {
   EXPECT_EQ(Hashes(second->Search("", 10)), std::vector<std::string>{"ZZZZ"});
   // A catalogue opened before the import reads the new rows too.
   EXPECT_EQ(Hashes(first->Search("new", 10)), std::vector<std::string>{"ZZZZ"});
-  if (GetParam() == Backend::kPostgres) {
-    // Searches rely on the rows staying where the import put them.
-    PostgresCluster& cluster = SharedCluster();
-    EXPECT_EQ(cluster.Sql("xyx", "UPDATE films SET size = 0 RETURNING 'changed'"), "");
-    EXPECT_NE(cluster.error().find("changes only by a new import"), std::string::npos);
-  }
   std::string error;
   EXPECT_EQ(ImportCatalogue(db_, (dir_ / "missing.tsv").string(), error), -1);
   EXPECT_NE(error.find("missing.tsv"), std::string::npos) << error;
+}
+
+// Adds and removals seen by a catalogue opened before them, in catalogue order: added entries
+// after all others, removed ones leaving no gap for the limit or the pages.
+TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
+  auto catalogue = Import(kTable, 8);
+  ASSERT_TRUE(catalogue);
+  const auto update = [&](UpdateKind kind, const std::string& text) {
+    const auto path = dir_ / "update.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    UpdateResult result;
+    std::string error;
+    EXPECT_TRUE(UpdateCatalogue(db_, kind, path.string(), result, error)) << error;
+    return result;
+  };
+  using V = std::vector<std::string>;
+  auto added =
+      update(UpdateKind::kAdd,
+             "# size\thash\tactor\tname\n5\tN1\tnew\tAdded one\n\n6\tN2\tnew\tadded TWO\t9\r\n");
+  EXPECT_EQ(added.changed, 2);
+  EXPECT_EQ(added.entries, 10);
+  EXPECT_EQ(catalogue->Count(), 10);
+  EXPECT_EQ(Hashes(catalogue->Search("", 1000)),
+            (V{"AAAA", "BBBB", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "HHHH", "N1", "N2"}));
+  EXPECT_EQ(Hashes(catalogue->Search("added", 1)), V{"N1"});
+  EXPECT_EQ(Hashes(catalogue->Search("dd", 5)), (V{"N1", "N2"}));
+  EXPECT_EQ(catalogue->Search("two", 5).at(0).extra, "9");
+  EXPECT_EQ(catalogue->Search("two", 5).at(0).size, 6);
+
+  auto removed = update(UpdateKind::kRemove, "BBBB\n# not there:\nNOPE\nN1\nN1\n");
+  EXPECT_EQ(removed.changed, 2);
+  EXPECT_EQ(removed.notFound, 1);
+  EXPECT_EQ(removed.entries, 8);
+  EXPECT_EQ(catalogue->Count(), 8);
+  EXPECT_EQ(Hashes(catalogue->Search("", 2)), (V{"AAAA", "CCCC"}));
+  EXPECT_EQ(Hashes(catalogue->Search("e", 3)), (V{"AAAA", "CCCC", "DDDD"}));
+  EXPECT_TRUE(catalogue->Search("metropolis", 5).empty());
+  EXPECT_TRUE(catalogue->Search("added one", 5).empty());
+  // Pages of one line each give what one search gives.
+  std::string paged, whole;
+  for (const auto& e : catalogue->Search("", 1000)) {
+    AppendResultLine(whole, e.size, e.hash, e.actor, e.extra, e.name);
+  }
+  for (long long after = 0;;) {
+    const Page page = catalogue->AppendLines("", after, 1000, 1, paged);
+    ASSERT_NE(page.state, Page::kFailed) << catalogue->Error();
+    after = page.lastId;
+    if (page.state == Page::kDone) break;
+  }
+  EXPECT_EQ(paged, whole);
+
+  // The last imported entry goes, and one comes after it.
+  update(UpdateKind::kRemove, "HHHH\n");
+  update(UpdateKind::kAdd, "8\tN3\tnew\tadded three\n");
+  EXPECT_EQ(Hashes(catalogue->Search("", 1000)),
+            (V{"AAAA", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "N2", "N3"}));
+  EXPECT_EQ(Hashes(catalogue->Search("added", 5)), (V{"N2", "N3"}));
+  // Added again: after the last entry there is. In PostgreSQL the row takes the room that
+  // vacuum freed, before the imported ones in the table: searches still list it last.
+  if (GetParam() == Backend::kPostgres) SharedCluster().Sql("xyx", "VACUUM films");
+  update(UpdateKind::kAdd, "7\tBBBB\tBrigitte Helm\tMetropolis again\n");
+  EXPECT_EQ(Hashes(catalogue->Search("e", 1000)),
+            (V{"AAAA", "CCCC", "DDDD", "EEEE", "N2", "N3", "BBBB"}));
+  EXPECT_EQ(Hashes(catalogue->Search("", 1000)),
+            (V{"AAAA", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "N2", "N3", "BBBB"}));
+  EXPECT_EQ(Hashes(catalogue->Search("metropolis", 5)), V{"BBBB"});
+  EXPECT_EQ(catalogue->Count(), 9);
+}
+
+// A bad line anywhere refuses the whole file, names the line and why, and changes nothing.
+TEST_P(CatalogueTest, ABadLineRefusesTheWholeFile) {
+  auto catalogue = Import(kTable, 8);
+  ASSERT_TRUE(catalogue);
+  const std::string good = "1\tOK1\tactor\tname\n";
+  const std::string longLine = "1\tL\tactor\t" + std::string(70'000, 'n') + "\n";
+  struct Row {
+    UpdateKind kind;
+    std::string text;
+    std::string said;
+  };
+  const Row rows[] = {
+      {UpdateKind::kAdd, good + "1\tB\tonly three\n", "line 2: fewer than 4 tab-separated"},
+      {UpdateKind::kAdd, good + good + "\n# fine\n1\tZ\t\xFF\tname\n", "line 5: not UTF-8"},
+      {UpdateKind::kAdd, "12a\tA\tb\tc\n", "line 1: the size is not a number"},
+      {UpdateKind::kAdd, "-1\tA\tb\tc\n", "line 1: the size is not a number"},
+      {UpdateKind::kAdd, good + "1\t\tb\tc\n", "line 2: no hash"},
+      {UpdateKind::kAdd, good + longLine + good, "line 2: longer than 65536 bytes"},
+      {UpdateKind::kAdd, good + std::string("1\tN\tb\tc\0d\n", 11), "line 2: not UTF-8 text"},
+      {UpdateKind::kRemove, "AAAA\nBBBB\tCCCC\n", "line 2: a tab"},
+      {UpdateKind::kRemove, "AAAA\n\xFE\xFF\n", "line 2: not UTF-8"},
+      {UpdateKind::kRemove, "AAAA\r\n" + std::string(100'000, 'h'), "line 2: longer than"},
+  };
+  const auto path = dir_ / "bad.txt";
+  for (const auto& r : rows) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << r.text;
+    UpdateResult result;
+    std::string error;
+    EXPECT_FALSE(UpdateCatalogue(db_, r.kind, path.string(), result, error)) << r.said;
+    EXPECT_EQ(error.rfind(path.string() + ": " + r.said, 0), 0u) << error;
+    EXPECT_EQ(catalogue->Count(), 8) << r.said;
+    EXPECT_EQ(catalogue->Search("", 1000).size(), 8u) << r.said;
+    EXPECT_TRUE(catalogue->Search("OK1", 5).empty()) << r.said;
+  }
+  UpdateResult result;
+  std::string error;
+  EXPECT_FALSE(UpdateCatalogue(db_, UpdateKind::kAdd, (dir_ / "missing").string(), result, error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
 // Many keywords of one to four characters over a generated catalogue whose pieces are common

@@ -149,10 +149,12 @@ TEST_F(PostgresServerTest, ADatabaseThatGoesAwayGivesFaultsUntilItReturns) {
 TEST_F(PostgresServerTest, HealthSaysWhetherTheDatabaseAnswers) {
   Load();
   // An entry gone from the middle: the count is the number of entries, not the last position.
-  cluster_.Sql("xyx",
-               "ALTER TABLE films DISABLE TRIGGER read_only;"
-               " DELETE FROM films WHERE hash = 'BBBB';"
-               " ALTER TABLE films ENABLE TRIGGER read_only");
+  std::ofstream(dir_ / "gone.txt") << "BBBB\n";
+  UpdateResult removed;
+  std::string error;
+  ASSERT_TRUE(UpdateCatalogue(cluster_.SocketUri(), UpdateKind::kRemove,
+                              (dir_ / "gone.txt").string(), removed, error))
+      << error;
   ASSERT_EQ(cluster_.Sql("xyx", "SELECT count(*) FROM films"), "3") << cluster_.error();
   ServiceProcess service;
   ASSERT_TRUE(

@@ -41,20 +41,20 @@ bool UpdateCatalogue(const std::string& db, UpdateKind kind, const std::string& 
   return UpdateSqliteCatalogue(db, kind, file, result, error, stop);
 }
 
-std::vector<CatalogueEntry> Catalogue::Search(std::string_view keyword, int limit) {
-  if (!CanMatch(keyword)) return {};
-  return Find(keyword, limit);
+std::vector<CatalogueEntry> Catalogue::Search(Utf8View keyword, int limit) {
+  if (!CanMatch(keyword.view())) return {};
+  return Find(keyword.view(), limit);
 }
 
-Page Catalogue::AppendLines(std::string_view keyword, long long afterId, long long limit,
-                            std::size_t bytes, std::string& out) {
-  if (!CanMatch(keyword)) {
+Page Catalogue::AppendLines(Utf8View keyword, long long afterId, long long limit, std::size_t bytes,
+                            std::string& out) {
+  if (!CanMatch(keyword.view())) {
     Page none;
     none.state = Page::kDone;
     none.lastId = afterId;
     return none;
   }
-  return Lines(keyword, afterId, limit, bytes, out);
+  return Lines(keyword.view(), afterId, limit, bytes, out);
 }
 
 namespace {

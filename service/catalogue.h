@@ -63,13 +63,13 @@ class Catalogue {
 
   // Entries whose name or actor contains the keyword; an empty keyword gives the first entries.
   // At most `limit` entries, in catalogue order.
-  std::vector<CatalogueEntry> Search(std::string_view keyword, int limit);
+  std::vector<CatalogueEntry> Search(Utf8View keyword, int limit);
 
   // The same search read a page at a time, so that a long reply never sits whole in memory:
   // appends the result lines of the matching entries after catalogue position `afterId` to
   // `out`, at most `limit` of them, stopping once `out` has grown by `bytes`. Going on from
   // the returned position needs no state kept between pages.
-  Page AppendLines(std::string_view keyword, long long afterId, long long limit, std::size_t bytes,
+  Page AppendLines(Utf8View keyword, long long afterId, long long limit, std::size_t bytes,
                    std::string& out);
 
   // The number of entries, or -1 when it cannot be read.

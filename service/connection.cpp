@@ -433,7 +433,8 @@ void Connection::RequestPage() {
           result.noCatalogue = true;
         } else {
           if (first) result.text = SearchResponseHead(soap);
-          result.page = catalogue->AppendLines(keyword, after, remaining, kPageBytes, result.text);
+          result.page =
+              catalogue->AppendLines(Utf8View(keyword), after, remaining, kPageBytes, result.text);
           if (result.page.state == Page::kFailed) {
             result.error = catalogue->Error();
           } else if (result.page.state == Page::kDone) {

@@ -707,10 +707,10 @@ std::vector<CatalogueEntry> PgCatalogue::Find(std::string_view keyword, int limi
   for (int i = 0; i < PQntuples(result.get()); ++i) {
     CatalogueEntry e;
     e.size = Number(Value(result.get(), i, 1));
-    e.hash = Value(result.get(), i, 2);
-    e.actor = Value(result.get(), i, 3);
-    e.extra = Value(result.get(), i, 4);
-    e.name = Value(result.get(), i, 5);
+    e.hash = Utf8Text(Value(result.get(), i, 2));
+    e.actor = Utf8Text(Value(result.get(), i, 3));
+    e.extra = Utf8Text(Value(result.get(), i, 4));
+    e.name = Utf8Text(Value(result.get(), i, 5));
     entries.push_back(std::move(e));
   }
   return entries;

@@ -11,14 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/typed_text.h"
+
 namespace xyx::service {
 
+// One entry as the catalogue holds it: its texts are UTF-8.
 struct CatalogueEntry {
   long long size = 0;
-  std::string hash;
-  std::string actor;
-  std::string extra;
-  std::string name;
+  Utf8Text hash;
+  Utf8Text actor;
+  Utf8Text extra;
+  Utf8Text name;
 };
 
 enum class SoapVersion { k11, k12 };
@@ -63,6 +66,9 @@ std::optional<std::string> ResolveXmlText(std::string_view text);
 std::string_view SearchResponseHead(SoapVersion version);
 void AppendResultLine(std::string& out, long long size, std::string_view hash,
                       std::string_view actor, std::string_view extra, std::string_view name);
+inline void AppendResultLine(std::string& out, const CatalogueEntry& e) {
+  AppendResultLine(out, e.size, e.hash.view(), e.actor.view(), e.extra.view(), e.name.view());
+}
 std::string_view SearchResponseTail(SoapVersion version);
 std::string FaultResponse(const SoapFault& fault, SoapVersion version = SoapVersion::k11);
 

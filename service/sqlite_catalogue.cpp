@@ -393,10 +393,10 @@ std::vector<CatalogueEntry> SqliteCatalogue::Find(std::string_view keyword, int 
     if (!Accepted(stmt)) continue;
     CatalogueEntry e;
     e.size = sqlite3_column_int64(stmt, 1);
-    e.hash = ColumnView(stmt, 2);
-    e.actor = ColumnView(stmt, 3);
-    e.extra = ColumnView(stmt, 4);
-    e.name = ColumnView(stmt, 5);
+    e.hash = Utf8Text(ColumnView(stmt, 2));
+    e.actor = Utf8Text(ColumnView(stmt, 3));
+    e.extra = Utf8Text(ColumnView(stmt, 4));
+    e.name = Utf8Text(ColumnView(stmt, 5));
     entries.push_back(std::move(e));
   }
   sqlite3_reset(stmt);

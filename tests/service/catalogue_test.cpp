@@ -50,7 +50,7 @@ class CatalogueTest : public ::testing::TestWithParam<Backend> {
 
   static std::vector<std::string> Hashes(const std::vector<CatalogueEntry>& entries) {
     std::vector<std::string> hashes;
-    for (const auto& e : entries) hashes.push_back(e.hash);
+    for (const auto& e : entries) hashes.push_back(e.hash.str());
     return hashes;
   }
 
@@ -119,7 +119,7 @@ TEST_P(CatalogueTest, FindsSubstringsOfNamesAndActorsAlike) {
       {std::string("e\0", 2), {}}  // nor a NUL
   };
   for (const auto& r : rows) {
-    EXPECT_EQ(Hashes(catalogue->Search(r.keyword, 1000)), r.hashes) << r.keyword;
+    EXPECT_EQ(Hashes(catalogue->Search(Utf8View(r.keyword), 1000)), r.hashes) << r.keyword;
   }
 }
 
@@ -127,34 +127,35 @@ TEST_P(CatalogueTest, EmptyKeywordLimitAndCount) {
   auto catalogue = Import(kTable, 8);
   ASSERT_TRUE(catalogue);
   EXPECT_EQ(catalogue->Count(), 8);
-  EXPECT_EQ(catalogue->Search("", 1000).size(), 8u);
-  const auto two = catalogue->Search("", 2);
+  EXPECT_EQ(catalogue->Search(Utf8View(""), 1000).size(), 8u);
+  const auto two = catalogue->Search(Utf8View(""), 2);
   ASSERT_EQ(two.size(), 2u);
   EXPECT_EQ(two[1].size, 4700000000);
   EXPECT_EQ(two[1].name, "大都会 Metropolis (1927)");
   EXPECT_EQ(two[1].actor, "Brigitte Helm");
   EXPECT_EQ(two[1].extra, "1");
-  EXPECT_EQ(catalogue->Search("", 1000).back().extra, "0");  // no fifth field
-  EXPECT_EQ(Hashes(catalogue->Search("e", 2)), (std::vector<std::string>{"AAAA", "BBBB"}));
+  EXPECT_EQ(catalogue->Search(Utf8View(""), 1000).back().extra, "0");  // no fifth field
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("e"), 2)),
+            (std::vector<std::string>{"AAAA", "BBBB"}));
   // A candidate that matches only with every letter folded does not count toward the limit.
-  EXPECT_EQ(Hashes(catalogue->Search("cafÉ", 1)), std::vector<std::string>{"HHHH"});
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("cafÉ"), 1)), std::vector<std::string>{"HHHH"});
 }
 
 TEST_P(CatalogueTest, PagesGoOnWhereThePreviousOneEnded) {
   auto catalogue = Import(kTable, 8);
   ASSERT_TRUE(catalogue);
   for (const std::string keyword : {"", "e", "metropolis", "都", "nothing"}) {
-    const auto whole = catalogue->Search(keyword, 3);
+    const auto whole = catalogue->Search(Utf8View(keyword), 3);
     std::string expected;
     for (const auto& e : whole) {
-      AppendResultLine(expected, e.size, e.hash, e.actor, e.extra, e.name);
+      AppendResultLine(expected, e);
     }
     // Pages of one line each: the byte budget is reached at every line.
     std::string paged;
     long long after = 0, remaining = 3;
     for (int pages = 0;; ++pages) {
       ASSERT_LT(pages, 5) << keyword;
-      const Page page = catalogue->AppendLines(keyword, after, remaining, 1, paged);
+      const Page page = catalogue->AppendLines(Utf8View(keyword), after, remaining, 1, paged);
       ASSERT_NE(page.state, Page::kFailed) << catalogue->Error();
       remaining -= page.rows;
       after = page.lastId;
@@ -170,9 +171,9 @@ TEST_P(CatalogueTest, ImportReplacesTheRowsAndRejectsWhatIsNotThere) {
   ASSERT_TRUE(first);
   auto second = Import("5\tZZZZ\tnew actor\tnew name\n", 1);
   ASSERT_TRUE(second);
-  EXPECT_EQ(Hashes(second->Search("", 10)), std::vector<std::string>{"ZZZZ"});
+  EXPECT_EQ(Hashes(second->Search(Utf8View(""), 10)), std::vector<std::string>{"ZZZZ"});
   // A catalogue opened before the import reads the new rows too.
-  EXPECT_EQ(Hashes(first->Search("new", 10)), std::vector<std::string>{"ZZZZ"});
+  EXPECT_EQ(Hashes(first->Search(Utf8View("new"), 10)), std::vector<std::string>{"ZZZZ"});
   std::string error;
   EXPECT_EQ(ImportCatalogue(db_, (dir_ / "missing.tsv").string(), error), -1);
   EXPECT_NE(error.find("missing.tsv"), std::string::npos) << error;
@@ -198,29 +199,29 @@ TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
   EXPECT_EQ(added.changed, 2);
   EXPECT_EQ(added.entries, 10);
   EXPECT_EQ(catalogue->Count(), 10);
-  EXPECT_EQ(Hashes(catalogue->Search("", 1000)),
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View(""), 1000)),
             (V{"AAAA", "BBBB", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "HHHH", "N1", "N2"}));
-  EXPECT_EQ(Hashes(catalogue->Search("added", 1)), V{"N1"});
-  EXPECT_EQ(Hashes(catalogue->Search("dd", 5)), (V{"N1", "N2"}));
-  EXPECT_EQ(catalogue->Search("two", 5).at(0).extra, "9");
-  EXPECT_EQ(catalogue->Search("two", 5).at(0).size, 6);
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("added"), 1)), V{"N1"});
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("dd"), 5)), (V{"N1", "N2"}));
+  EXPECT_EQ(catalogue->Search(Utf8View("two"), 5).at(0).extra, "9");
+  EXPECT_EQ(catalogue->Search(Utf8View("two"), 5).at(0).size, 6);
 
   auto removed = update(UpdateKind::kRemove, "BBBB\n# not there:\nNOPE\nN1\nN1\n");
   EXPECT_EQ(removed.changed, 2);
   EXPECT_EQ(removed.notFound, 1);
   EXPECT_EQ(removed.entries, 8);
   EXPECT_EQ(catalogue->Count(), 8);
-  EXPECT_EQ(Hashes(catalogue->Search("", 2)), (V{"AAAA", "CCCC"}));
-  EXPECT_EQ(Hashes(catalogue->Search("e", 3)), (V{"AAAA", "CCCC", "DDDD"}));
-  EXPECT_TRUE(catalogue->Search("metropolis", 5).empty());
-  EXPECT_TRUE(catalogue->Search("added one", 5).empty());
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View(""), 2)), (V{"AAAA", "CCCC"}));
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("e"), 3)), (V{"AAAA", "CCCC", "DDDD"}));
+  EXPECT_TRUE(catalogue->Search(Utf8View("metropolis"), 5).empty());
+  EXPECT_TRUE(catalogue->Search(Utf8View("added one"), 5).empty());
   // Pages of one line each give what one search gives.
   std::string paged, whole;
-  for (const auto& e : catalogue->Search("", 1000)) {
-    AppendResultLine(whole, e.size, e.hash, e.actor, e.extra, e.name);
+  for (const auto& e : catalogue->Search(Utf8View(""), 1000)) {
+    AppendResultLine(whole, e);
   }
   for (long long after = 0;;) {
-    const Page page = catalogue->AppendLines("", after, 1000, 1, paged);
+    const Page page = catalogue->AppendLines(Utf8View(""), after, 1000, 1, paged);
     ASSERT_NE(page.state, Page::kFailed) << catalogue->Error();
     after = page.lastId;
     if (page.state == Page::kDone) break;
@@ -230,18 +231,18 @@ TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
   // The last imported entry goes, and one comes after it.
   update(UpdateKind::kRemove, "HHHH\n");
   update(UpdateKind::kAdd, "8\tN3\tnew\tadded three\n");
-  EXPECT_EQ(Hashes(catalogue->Search("", 1000)),
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View(""), 1000)),
             (V{"AAAA", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "N2", "N3"}));
-  EXPECT_EQ(Hashes(catalogue->Search("added", 5)), (V{"N2", "N3"}));
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("added"), 5)), (V{"N2", "N3"}));
   // Added again: after the last entry there is. In PostgreSQL the row takes the room that
   // vacuum freed, before the imported ones in the table: searches still list it last.
   if (GetParam() == Backend::kPostgres) SharedCluster().Sql("xyx", "VACUUM films");
   update(UpdateKind::kAdd, "7\tBBBB\tBrigitte Helm\tMetropolis again\n");
-  EXPECT_EQ(Hashes(catalogue->Search("e", 1000)),
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("e"), 1000)),
             (V{"AAAA", "CCCC", "DDDD", "EEEE", "N2", "N3", "BBBB"}));
-  EXPECT_EQ(Hashes(catalogue->Search("", 1000)),
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View(""), 1000)),
             (V{"AAAA", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "N2", "N3", "BBBB"}));
-  EXPECT_EQ(Hashes(catalogue->Search("metropolis", 5)), V{"BBBB"});
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("metropolis"), 5)), V{"BBBB"});
   EXPECT_EQ(catalogue->Count(), 9);
 }
 
@@ -276,8 +277,8 @@ TEST_P(CatalogueTest, ABadLineRefusesTheWholeFile) {
     EXPECT_FALSE(UpdateCatalogue(db_, r.kind, path.string(), result, error)) << r.said;
     EXPECT_EQ(error.rfind(path.string() + ": " + r.said, 0), 0u) << error;
     EXPECT_EQ(catalogue->Count(), 8) << r.said;
-    EXPECT_EQ(catalogue->Search("", 1000).size(), 8u) << r.said;
-    EXPECT_TRUE(catalogue->Search("OK1", 5).empty()) << r.said;
+    EXPECT_EQ(catalogue->Search(Utf8View(""), 1000).size(), 8u) << r.said;
+    EXPECT_TRUE(catalogue->Search(Utf8View("OK1"), 5).empty()) << r.said;
   }
   UpdateResult result;
   std::string error;
@@ -316,7 +317,7 @@ TEST_P(CatalogueTest, AgreesWithAPlainSubstringTest) {
         expected.push_back("H" + std::to_string(i));
       }
     }
-    EXPECT_EQ(Hashes(catalogue->Search(keyword, 40)), expected) << keyword;
+    EXPECT_EQ(Hashes(catalogue->Search(Utf8View(keyword), 40)), expected) << keyword;
   }
 }
 

@@ -133,11 +133,12 @@ TEST(Soap, OnlyAValidHostGoesIntoTheWsdl) {
 
 TEST(Soap, ResponseRoundTripsThroughTheClientsReading) {
   std::vector<CatalogueEntry> entries = {
-      {4700000000, "HASH1", "演员 A", "0", "名字 | with bar & <tags>"},
-      {0, "HASH2", "", "1", "line\nbreak"},
+      {4700000000, Utf8Text("HASH1"), Utf8Text("演员 A"), Utf8Text("0"),
+       Utf8Text("名字 | with bar & <tags>")},
+      {0, Utf8Text("HASH2"), Utf8Text(""), Utf8Text("1"), Utf8Text("line\nbreak")},
   };
   std::string utf8(SearchResponseHead(SoapVersion::k11));
-  for (const auto& e : entries) AppendResultLine(utf8, e.size, e.hash, e.actor, e.extra, e.name);
+  for (const auto& e : entries) AppendResultLine(utf8, e);
   utf8 += SearchResponseTail(SoapVersion::k11);
   const std::string reply = Utf8ToLocalText(Utf8View(utf8)).str();
   const auto records = test::ParseResultText(ExtractResultText(LocalView(reply)).view());

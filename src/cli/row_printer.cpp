@@ -81,7 +81,7 @@ void RowPrinter::Add(const RecordView& record, const std::vector<std::string>& s
     address_.clear();
     AppendQvodAddress(record, address_);
   }
-  if (options_.addresses) AppendAddressLine(addressList_, address_);
+  if (options_.addresses) AppendAddressLine(addressList_, LocalView(address_));
   if (printed_ >= options_.limit) return;
   ++printed_;
   const std::string sizeText = SizeText(static_cast<double>(record.SizeValue()));

@@ -89,7 +89,10 @@ TEST(Protocol, CutBetweenMovesPosition) {
   };
   for (const auto& r : rows) {
     long long pos = r.posIn;
-    EXPECT_EQ(CutBetween(r.text, r.head, r.tail, r.skip, r.trim, pos), r.want) << r.text;
+    EXPECT_EQ(
+        CutBetween(LocalView(r.text), LocalView(r.head), LocalView(r.tail), r.skip, r.trim, pos),
+        r.want)
+        << r.text;
     EXPECT_EQ(pos, r.posOut) << r.text;
   }
 }

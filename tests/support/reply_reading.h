@@ -79,7 +79,7 @@ inline ReplyReading ReadWholeReply(std::string_view body, bool whole = true) {
   }
   const LocalText text = DecodeText(RawView(bytes));
   ReplyReading out;
-  const std::size_t marker = FindText(text.view(), ResultHead());
+  const std::size_t marker = FindText(text.view(), ResultHead().view());
   if (const auto view = ResultTextView(text.view())) {
     out.resultText = out.ended = true;
     ReadRecords(*view, out.records);

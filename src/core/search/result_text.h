@@ -13,6 +13,7 @@
 
 #include "core/search/separator_scanner.h"
 #include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 
 namespace xyx {
 
@@ -24,11 +25,11 @@ std::int64_t ParseSize(std::string_view text);
 
 // The five fields of one result line, in line order.
 struct ResourceRecord {
-  Text size;  // decimal byte count, as it came
-  Text hash;
-  Text actor;
-  Text extra;  // not used
-  Text name;
+  LocalText size;  // decimal byte count, as it came
+  LocalText hash;
+  LocalText actor;
+  LocalText extra;  // not used
+  LocalText name;
 
   // The size as a number: leading blanks, one sign, digits up to the first other character;
   // no digits gives 0. Read as 64 bits so that sizes of 2 GiB and more keep their value.
@@ -83,7 +84,7 @@ class ResultRecordReader {
   SeparatorScanner scanner_;
   std::size_t pos_ = 0;
   bool ended_ = false;
-  std::array<Text, 5> resolved_;  // fields with references, resolved
+  std::array<std::string, 5> resolved_;  // fields with references, resolved
 };
 
 // The record of a line with exactly five fields; nothing for any other line. Character and
@@ -93,7 +94,7 @@ std::optional<ResourceRecord> SplitResultLine(std::string_view line);
 // Resolves &amp; &lt; &gt; &quot; &apos; &#NN; &#xNN;. A reference to a control character
 // (U+0000 to U+001F, U+007F) gives a space, so that a field stays on one line. An unknown or
 // malformed reference stays as it is.
-Text ResolveXmlReferences(std::string_view text);
+LocalText ResolveXmlReferences(LocalView text);
 
 // A resource's address, written in one place: "qvod://" size "|" hash "|" name "|".
 // `append(out, field)` appends a field in the output's own form, so that the window (UTF-16 from
@@ -111,8 +112,8 @@ void AppendQvodAddressOf(Out& out, AppendField&& append) {
   out.push_back(static_cast<Unit>('|'));
 }
 
-// The address of a record, its fields as they came.
-Text QvodAddress(const ResourceRecord& record);
-void AppendQvodAddress(const RecordView& record, Text& out);
+// The address of a record, its fields as they came: local text (appended to `out`'s bytes).
+LocalText QvodAddress(const ResourceRecord& record);
+void AppendQvodAddress(const RecordView& record, std::string& out);
 
 }  // namespace xyx

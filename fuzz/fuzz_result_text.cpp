@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   long long position = 0;
   const xyx::LocalText cut =
       xyx::CutBetween(xyx::LocalView(input), kMarker, xyx::LocalView("</return>"), 0, 0, position);
-  if (xyx::ResultTextView(input).has_value() != (position != 0)) std::abort();
+  if (xyx::ResultTextView(xyx::LocalView(input)).has_value() != (position != 0)) std::abort();
   const auto resultText = xyx::ResultText(xyx::LocalView(input));
   if (xyx::FindText(input, kMarker.view()) != xyx::npos) {
     if (resultText.has_value() != (position != 0) || (resultText && *resultText != cut)) {
@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // All readings of the raw input: the line reader with a split per line, the fused reader,
   // and the fused reader's views, must give the same records.
-  xyx::ResultLineReader lines(input);
-  xyx::ResultRecordReader records(input);
-  xyx::ResultRecordReader views(input);
-  std::string_view line;
+  xyx::ResultLineReader lines{xyx::LocalView(input)};
+  xyx::ResultRecordReader records{xyx::LocalView(input)};
+  xyx::ResultRecordReader views{xyx::LocalView(input)};
+  xyx::LocalView line;
   xyx::ResourceRecord record;
   xyx::RecordView view;
   bool isRecord = false;

@@ -212,7 +212,7 @@ void ResultListModelTest::rowsOfSeveralSourcesAreMergedByAddress() {
   ResultListModel::RowMerger merger;
   const auto batch = [&merger](std::initializer_list<const char*> lines) {
     ResultListModel::RecordBatch rows(true);
-    for (const char* line : lines) rows.Add(SplitResultLine(line)->View());
+    for (const char* line : lines) rows.Add(SplitResultLine(LocalView(line))->View());
     merger.Merge(rows);
     return rows;
   };

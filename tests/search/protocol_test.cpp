@@ -105,8 +105,8 @@ TEST(Protocol, ExtractResultTextTakesFirstReturnElement) {
   EXPECT_EQ(extract(head + "no tail"), "");
   EXPECT_EQ(extract(""), "");
   // The view tells an empty result text from none at all.
-  EXPECT_EQ(ResultTextView(head + "</return>"), std::string_view());
-  EXPECT_FALSE(ResultTextView("<return>one</return>").has_value());
+  EXPECT_EQ(ResultTextView(LocalView(head + "</return>")), LocalView());
+  EXPECT_FALSE(ResultTextView(LocalView("<return>one</return>")).has_value());
 }
 
 TEST(Protocol, ServiceAddress) {

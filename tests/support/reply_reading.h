@@ -51,7 +51,7 @@ inline Fields FieldsOf(const RecordView& r) {
 }
 
 inline void ReadRecords(std::string_view resultText, std::vector<Fields>& out) {
-  ResultRecordReader reader(resultText);
+  ResultRecordReader reader{LocalView(resultText)};
   RecordView record;
   bool isRecord = false;
   while (reader.Next(record, isRecord)) {
@@ -80,9 +80,9 @@ inline ReplyReading ReadWholeReply(std::string_view body, bool whole = true) {
   const LocalText text = DecodeText(RawView(bytes));
   ReplyReading out;
   const std::size_t marker = FindText(text.view(), ResultHead().view());
-  if (const auto view = ResultTextView(text.view())) {
+  if (const auto view = ResultTextView(text)) {
     out.resultText = out.ended = true;
-    ReadRecords(*view, out.records);
+    ReadRecords(view->view(), out.records);
   } else if (marker != npos) {
     const std::string_view rest = text.view().substr(marker + ResultHead().size());
     std::size_t complete = 0;

@@ -21,7 +21,7 @@ inline ResourceRecord ToRecord(const RecordView& view) {
 
 inline std::vector<ResourceRecord> ParseResultText(std::string_view resultText) {
   std::vector<ResourceRecord> records;
-  ResultRecordReader reader(resultText);
+  ResultRecordReader reader{LocalView(resultText)};
   ResourceRecord record;
   bool isRecord = false;
   while (reader.Next(record, isRecord)) {

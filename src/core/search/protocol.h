@@ -45,7 +45,7 @@ inline constexpr std::string_view kResultTail = "</return>";
 
 // The content of the reply's first return element written with the exact start marker, as a
 // view into the reply; nothing when the reply has no such element.
-std::optional<std::string_view> ResultTextView(std::string_view reply);
+std::optional<LocalView> ResultTextView(LocalView reply);
 
 // The result text of a reply: when the reply holds the exact start marker, the cut between it
 // and the first "</return>" after it (nothing without that); otherwise the text of the first

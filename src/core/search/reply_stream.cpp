@@ -287,7 +287,7 @@ class TextReader {
   }
 
   void ReadLines(std::string_view lines) {
-    ResultRecordReader reader(lines);
+    ResultRecordReader reader{LocalView(lines)};
     RecordView record;
     bool isRecord = false;
     while (reader.Next(record, isRecord)) {

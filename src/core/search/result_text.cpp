@@ -178,10 +178,10 @@ bool FillRecord(std::string_view text, const ScannedLine& line, ResourceRecord& 
 
 }  // namespace
 
-bool ResultLineReader::Next(std::string_view& line) {
+bool ResultLineReader::Next(LocalView& line) {
   ScannedLine scanned;
   if (!ScanLine(text_, scanner_, pos_, ended_, scanned)) return false;
-  line = text_.substr(scanned.start, scanned.end - scanned.start);
+  line = LocalView(text_.substr(scanned.start, scanned.end - scanned.start));
   return true;
 }
 
@@ -222,7 +222,8 @@ LocalText ResolveXmlReferences(LocalView text) {
   return LocalText(std::move(out));
 }
 
-std::optional<ResourceRecord> SplitResultLine(std::string_view line) {
+std::optional<ResourceRecord> SplitResultLine(LocalView lineText) {
+  const std::string_view line = lineText.view();
   // A line holds no line end, so one scan covers it whole.
   ScannedLine scanned;
   ScanWholeLine(line, scanned);

@@ -54,10 +54,10 @@ struct RecordView {
 // the line and the whole text, and line ends are looked for only at character starts.
 class ResultLineReader {
  public:
-  explicit ResultLineReader(std::string_view text) : text_(text), scanner_(text) {}
+  explicit ResultLineReader(LocalView text) : text_(text.view()), scanner_(text_) {}
   // The reader keeps a view: a temporary text would be gone before the first line.
-  explicit ResultLineReader(std::string&&) = delete;
-  bool Next(std::string_view& line);
+  explicit ResultLineReader(LocalText&&) = delete;
+  bool Next(LocalView& line);
 
  private:
   std::string_view text_;
@@ -70,8 +70,8 @@ class ResultLineReader {
 // Every line counts, so that a caller can do its per-line work also after a skipped line.
 class ResultRecordReader {
  public:
-  explicit ResultRecordReader(std::string_view text) : text_(text), scanner_(text) {}
-  explicit ResultRecordReader(std::string&&) = delete;
+  explicit ResultRecordReader(LocalView text) : text_(text.view()), scanner_(text_) {}
+  explicit ResultRecordReader(LocalText&&) = delete;
   // Steps over one line; false when no line is left. `isRecord` tells whether the line has
   // exactly five fields; then `record` holds them. The record's buffers are reused from line
   // to line, so reading costs no allocation once they are large enough.
@@ -89,7 +89,7 @@ class ResultRecordReader {
 
 // The record of a line with exactly five fields; nothing for any other line. Character and
 // entity references in each field are resolved after the split, so "&#124;" never splits.
-std::optional<ResourceRecord> SplitResultLine(std::string_view line);
+std::optional<ResourceRecord> SplitResultLine(LocalView line);
 
 // Resolves &amp; &lt; &gt; &quot; &apos; &#NN; &#xNN;. A reference to a control character
 // (U+0000 to U+001F, U+007F) gives a space, so that a field stays on one line. An unknown or

@@ -97,10 +97,10 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
       if (piece.announced >= 0 && sink.announced) {
         sink.announced(static_cast<std::uint64_t>(piece.announced));
       }
-      reader.Feed(RawView(piece.bytes));
+      reader.Feed(piece.bytes);
       if (sink.pieceRead) sink.pieceRead();
     } else {
-      otherReply.append(piece.bytes);
+      otherReply.append(piece.bytes.view());
     }
   });
 

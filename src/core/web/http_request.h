@@ -128,7 +128,7 @@ class HttpRequest {
   struct BodyPiece {
     int status = 0;               // the response's status code
     std::int64_t announced = -1;  // the length the response announced; -1: none
-    std::string_view bytes{};
+    RawView bytes{};
   };
   using BodySink = std::function<void(const BodyPiece& piece)>;
   void SetBodySink(BodySink sink);

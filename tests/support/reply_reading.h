@@ -46,8 +46,8 @@ struct ReplyReading {
 };
 
 inline Fields FieldsOf(const RecordView& r) {
-  return {std::string(r.size), std::string(r.hash), std::string(r.actor), std::string(r.extra),
-          std::string(r.name)};
+  return {std::string(r.size.view()), std::string(r.hash.view()), std::string(r.actor.view()),
+          std::string(r.extra.view()), std::string(r.name.view())};
 }
 
 inline void ReadRecords(std::string_view resultText, std::vector<Fields>& out) {

@@ -83,7 +83,7 @@ std::int64_t ResourceRecord::SizeValue() const {
 }
 
 RecordView ResourceRecord::View() const {
-  return {size.view(), hash.view(), actor.view(), extra.view(), name.view()};
+  return {size, hash, actor, extra, name};
 }
 
 namespace {
@@ -154,10 +154,9 @@ std::string_view FieldView(std::string_view field, bool reference, std::string& 
 bool FillRecord(std::string_view text, const ScannedLine& line,
                 std::array<std::string, 5>& resolved, RecordView& record) {
   if (!HasFiveFields(line)) return false;
-  std::string_view* fields[] = {&record.size, &record.hash, &record.actor, &record.extra,
-                                &record.name};
+  LocalView* fields[] = {&record.size, &record.hash, &record.actor, &record.extra, &record.name};
   for (std::size_t k = 0; k < 5; ++k) {
-    *fields[k] = FieldView(Field(text, line, k), line.reference, resolved[k]);
+    *fields[k] = LocalView(FieldView(Field(text, line, k), line.reference, resolved[k]));
   }
   return true;
 }
@@ -235,9 +234,10 @@ std::optional<ResourceRecord> SplitResultLine(LocalView lineText) {
 void AppendQvodAddress(const RecordView& record, std::string& out) {
   out.reserve(out.size() + 7 + record.size.size() + record.hash.size() + record.name.size() + 3);
   AppendQvodAddressOf(out, [&record](std::string& to, QvodField field) {
-    to += field == QvodField::kSize   ? record.size
-          : field == QvodField::kHash ? record.hash
-                                      : record.name;
+    to += (field == QvodField::kSize   ? record.size
+           : field == QvodField::kHash ? record.hash
+                                       : record.name)
+              .view();
   });
 }
 

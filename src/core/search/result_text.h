@@ -41,13 +41,13 @@ struct ResourceRecord {
 // that holds a reference, into the reader's own buffer with the references resolved. Valid
 // until the reader's next line.
 struct RecordView {
-  std::string_view size;
-  std::string_view hash;
-  std::string_view actor;
-  std::string_view extra;
-  std::string_view name;
+  LocalView size;
+  LocalView hash;
+  LocalView actor;
+  LocalView extra;
+  LocalView name;
 
-  std::int64_t SizeValue() const { return ParseSize(size); }
+  std::int64_t SizeValue() const { return ParseSize(size.view()); }
 };
 
 // Takes lines from a result text: LF ends a line (one CR before it is dropped), 0x1A ends

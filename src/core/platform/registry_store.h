@@ -10,8 +10,8 @@
 //   ProxyServer=proxy.example:3128
 //
 // Key paths and value names compare ignoring ASCII letter case, as registry names do.
-// Values and value names cross this interface as local text; key paths and names are passed
-// in as local text too.
+// Values, and the names ReadValues gives, are local text; the key paths and names the program
+// asks for are its own ASCII names, passed as plain views.
 
 #include <filesystem>
 #include <optional>

@@ -27,8 +27,6 @@
 
 namespace {
 
-using xyx::Text;
-
 constexpr std::size_t kNames = 1'000'000;
 constexpr const char* kWildcard = "*第3集*HD*";
 constexpr const char* kGrepPattern = "第3集.*HD";
@@ -66,7 +64,7 @@ std::vector<std::string> MakeNames() {
 }
 
 struct Data {
-  std::vector<Text> local;           // the cells in local text
+  std::vector<std::string> local;    // the cells in local text
   std::vector<std::u16string> wide;  // the cells as the list holds them
   std::string utf8Path;
   std::size_t bytes = 0;

@@ -32,7 +32,7 @@ std::string g_reply;
 // Both readings look at every record's size, as the list does when it adds the row.
 std::size_t ReadWhole() {
   const xyx::LocalText text = xyx::DecodeText(xyx::RawView(g_reply));
-  xyx::ResultRecordReader reader(xyx::ResultTextView(text.view()).value_or(std::string_view()));
+  xyx::ResultRecordReader reader(xyx::ResultTextView(text).value_or(xyx::LocalView()));
   xyx::RecordView record;
   bool isRecord = false;
   std::size_t count = 0;

@@ -73,10 +73,10 @@ std::vector<Row> MakeRows() {
     const QString hash = QString::number(rng(), 16).toUpper();
     const QString actor = QString::fromUtf8(kActors[rng() % std::size(kActors)]);
     Row row{{}, name, actor};
-    row.record.size = std::to_string(size);
-    row.record.hash = hash.toStdString();
-    row.record.actor = xyx::ToLocal(actor).str();
-    row.record.name = xyx::ToLocal(name).str();
+    row.record.size = xyx::LocalText(std::to_string(size));
+    row.record.hash = xyx::LocalText(hash.toStdString());
+    row.record.actor = xyx::ToLocal(actor);
+    row.record.name = xyx::ToLocal(name);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   const QString names = dir.filePath(QStringLiteral("names"));
   const QString cells = dir.filePath(QStringLiteral("cells"));
   WriteLines(rows, sizes, [](const Row& r, QByteArray& out) {
-    out += QByteArray::fromStdString(r.record.size) + '\n';
+    out += QByteArray::fromStdString(r.record.size.str()) + '\n';
   });
   WriteLines(rows, names, [](const Row& r, QByteArray& out) { out += r.name.toUtf8() + '\n'; });
   // What the locate tests: the name and the actor of every row.

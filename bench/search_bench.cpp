@@ -29,7 +29,8 @@ std::string g_toolkitReply;  // the same rows as a SOAP toolkit writes them: <tn
 void BM_ReadReply(benchmark::State& state) {
   std::size_t count = 0;
   for (auto _ : state) {
-    xyx::ResultRecordReader reader(xyx::ResultTextView(g_reply).value_or(std::string_view()));
+    xyx::ResultRecordReader reader(
+        xyx::ResultTextView(xyx::LocalView(g_reply)).value_or(xyx::LocalView()));
     xyx::RecordView record;
     bool isRecord = false;
     count = 0;

@@ -56,8 +56,9 @@ void BM_AccessWebPage(benchmark::State& state) {
   const int encoding = static_cast<int>(state.range(1));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const xyx::LocalText text = session.AccessWebPage(xyx::WithPageArguments(
-        {.url = url, .postBytes = xyx::RawView(g_body)}, 0, std::nullopt, encoding));
+    const xyx::LocalText text = session.AccessWebPage(
+        xyx::WithPageArguments({.url = xyx::LocalText(url), .postBytes = xyx::RawView(g_body)}, 0,
+                               std::nullopt, encoding));
     bytes += text.size();
     if (text.empty()) state.SkipWithError("empty reply");
   }

@@ -40,16 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Where the exact marker is, the general text-between cut and the result text the search
   // takes must agree.
-  constexpr std::string_view kMarker = "<return xsi:type=\"xsd:string\">";
+  constexpr xyx::LocalView kMarker{"<return xsi:type=\"xsd:string\">"};
   long long position = 0;
-  const xyx::Text cut = xyx::CutBetween(input, kMarker, "</return>", 0, 0, position);
-  if (xyx::ResultTextView(input).has_value() != (position != 0)) std::abort();
+  const xyx::LocalText cut =
+      xyx::CutBetween(xyx::LocalView(input), kMarker, xyx::LocalView("</return>"), 0, 0, position);
+  if (xyx::ResultTextView(xyx::LocalView(input)).has_value() != (position != 0)) std::abort();
   const auto resultText = xyx::ResultText(xyx::LocalView(input));
-  if (xyx::FindText(input, kMarker) != xyx::npos) {
+  if (xyx::FindText(input, kMarker.view()) != xyx::npos) {
     if (resultText.has_value() != (position != 0) || (resultText && *resultText != cut)) {
       std::abort();
     }
-  } else if (resultText != xyx::ReturnElementText(input)) {
+  } else if (resultText != xyx::ReturnElementText(xyx::LocalView(input))) {
     std::abort();
   }
   if (xyx::ExtractResultText(xyx::LocalView(input)) != resultText.value_or(xyx::LocalText())) {
@@ -59,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string plain(input);
   std::erase(plain, '<');
   if (xyx::IsCharStart(plain, 0, plain.size())) {
-    const auto wrapped = xyx::ReturnElementText(
-        "<?xml version=\"1.0\"?><s:Body><tns:return a='>'>" + plain + "</tns:return></s:Body>");
+    const std::string reply =
+        "<?xml version=\"1.0\"?><s:Body><tns:return a='>'>" + plain + "</tns:return></s:Body>";
+    const auto wrapped = xyx::ReturnElementText(xyx::LocalView(reply));
     if (wrapped != plain) std::abort();
   }
   if (xyx::ParseSize(input) != SlowParseSize(input)) std::abort();
@@ -72,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // All readings of the raw input: the line reader with a split per line, the fused reader,
   // and the fused reader's views, must give the same records.
-  xyx::ResultLineReader lines(input);
-  xyx::ResultRecordReader records(input);
-  xyx::ResultRecordReader views(input);
-  std::string_view line;
+  xyx::ResultLineReader lines{xyx::LocalView(input)};
+  xyx::ResultRecordReader records{xyx::LocalView(input)};
+  xyx::ResultRecordReader views{xyx::LocalView(input)};
+  xyx::LocalView line;
   xyx::ResourceRecord record;
   xyx::RecordView view;
   bool isRecord = false;

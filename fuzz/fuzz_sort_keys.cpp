@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (key.find('\0') != std::string::npos) std::abort();
   if (collator.Key(text) != key) std::abort();
 
-  const xyx::Bytes playlist = xyx::PlaylistContent(input);
+  const std::string playlist = xyx::PlaylistContent(xyx::LocalView(input)).str();
   const std::size_t open = playlist.find("href=\"");
   const std::size_t close = playlist.find('"', open + 6);
   if (open == std::string::npos || playlist.compare(close, 3, "\"/>") != 0) std::abort();

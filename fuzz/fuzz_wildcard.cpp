@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   CheckEscaped(input, xyx::EscapeAll(input));
   CheckEscaped(input, xyx::EscapeKeepAlternation(input));
-  const xyx::Text pattern = xyx::WildcardToPattern(input);
+  const std::string pattern = xyx::WildcardToPattern(input);
   if (pattern.size() < input.size()) std::abort();
   return 0;
 }

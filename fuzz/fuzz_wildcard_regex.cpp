@@ -29,7 +29,7 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const xyx::Text text =
+  const std::string text =
       xyx::BytesToText(std::string_view(reinterpret_cast<const char*>(data), size));
   // Bytes that are not valid local text may turn into a different pattern once converted;
   // they only have to be handled without harm.

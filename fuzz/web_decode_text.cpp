@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int requested = static_cast<int>(data[0] % 10) - 1;  // -1 .. 8
   const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
   int used = -100;
-  const xyx::Text text = xyx::DecodeText(xyx::RawView(body), requested, used).str();
+  const std::string text = xyx::DecodeText(xyx::RawView(body), requested, used).str();
   if (used < 1 || used > 6) __builtin_trap();
-  if (text.find('\0') != xyx::Text::npos) __builtin_trap();
+  if (text.find('\0') != std::string::npos) __builtin_trap();
   if (body.empty() && (!text.empty() || used != 1)) __builtin_trap();
-  xyx::DetectMetaCharset(body);
+  xyx::DetectMetaCharset(xyx::LocalView(body));
   return 0;
 }

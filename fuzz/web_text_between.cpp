@@ -32,22 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t start32 = 0;
   std::memcpy(&start32, data + 3, sizeof start32);
   std::string_view rest(reinterpret_cast<const char*>(data + 7), size - 7);
-  const std::string_view source = Next(rest);
-  const std::string_view head = Next(rest);
-  const std::string_view tail = Next(rest);
-  const std::string_view list = rest;
+  const xyx::LocalView source(Next(rest));
+  const xyx::LocalView head(Next(rest));
+  const xyx::LocalView tail(Next(rest));
+  const xyx::LocalView list(rest);
 
   std::int64_t position = start32;
-  const xyx::Text between = xyx::TextBetween(source, head, tail, skip, drop, &position,
-                                             (flags & 1) != 0, (flags & 2) != 0);
+  const xyx::LocalText between = xyx::TextBetween(source, head, tail, skip, drop, &position,
+                                                  (flags & 1) != 0, (flags & 2) != 0);
   // The result always comes out of the (marked) source.
   if (between.size() > source.size() + 16) __builtin_trap();
 
   std::int64_t lenientPosition = start32;
   for (int i = 0; i < 4; ++i) {
     const std::int64_t before = lenientPosition;
-    const xyx::Text piece = xyx::TextBetweenLenient(source, head, tail, lenientPosition,
-                                                    (flags & 4) != 0, skip, drop, (flags & 8) != 0);
+    const xyx::LocalText piece = xyx::TextBetweenLenient(
+        source, head, tail, lenientPosition, (flags & 4) != 0, skip, drop, (flags & 8) != 0);
     if (piece.size() > source.size() + 16) __builtin_trap();
     if (lenientPosition != before && lenientPosition <= 0) __builtin_trap();
     if (lenientPosition == before) break;

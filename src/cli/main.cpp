@@ -221,9 +221,10 @@ std::vector<xyx::SearchOutcome> SearchSeveral(const std::vector<xyx::SearchServi
       }
       return;
     }
-    rows.push_back({{std::string(record.size), std::string(record.hash), std::string(record.actor),
-                     std::string(record.extra), std::string(record.name)},
-                    {service}});
+    rows.push_back(
+        {{xyx::LocalText(record.size), xyx::LocalText(record.hash), xyx::LocalText(record.actor),
+          xyx::LocalText(record.extra), xyx::LocalText(record.name)},
+         {service}});
     if (!hold) printer.Add(record);
   };
   events.pieceRead = [&](std::size_t) {

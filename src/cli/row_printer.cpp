@@ -81,25 +81,25 @@ void RowPrinter::Add(const RecordView& record, const std::vector<std::string>& s
     address_.clear();
     AppendQvodAddress(record, address_);
   }
-  if (options_.addresses) AppendAddressLine(addressList_, address_);
+  if (options_.addresses) AppendAddressLine(addressList_, LocalView(address_));
   if (printed_ >= options_.limit) return;
   ++printed_;
   const std::string sizeText = SizeText(static_cast<double>(record.SizeValue()));
   const bool tsv = options_.format == RowFormat::Tsv;
   if (json) {
     // Fields as they are: the JSON writer escapes what a terminal or a parser could trip on.
-    const auto utf8 = [](std::string_view field) { return LocalToUtf8(LocalView(field)).str(); };
+    const auto utf8 = [](LocalView field) { return LocalToUtf8(field).str(); };
     out_ += JsonLine({.name = utf8(record.name),
                       .size = record.SizeValue(),
                       .sizeText = sizeText,
                       .actor = utf8(record.actor),
                       .hash = utf8(record.hash),
-                      .address = utf8(address_),
+                      .address = utf8(LocalView(address_)),
                       .sources = options_.sources ? &sources : nullptr});
     return;
   }
-  const std::string name = Shown(LocalView(record.name), tsv);
-  const std::string actor = Shown(LocalView(record.actor), tsv);
+  const std::string name = Shown(record.name, tsv);
+  const std::string actor = Shown(record.actor, tsv);
   const std::string from = options_.sources ? Joined(sources, tsv) : std::string();
   if (tsv) {
     out_ += name;
@@ -113,7 +113,7 @@ void RowPrinter::Add(const RecordView& record, const std::vector<std::string>& s
       if (field == QvodField::kName) {
         to += name;
       } else {
-        to += Shown(LocalView(field == QvodField::kSize ? record.size : record.hash), true);
+        to += Shown(field == QvodField::kSize ? record.size : record.hash, true);
       }
     });
     if (options_.sources) out_ += '\t' + from;

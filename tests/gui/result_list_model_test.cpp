@@ -80,10 +80,10 @@ void ResultListModelTest::recordsKeepTheirFieldsAndMakeTheRest() {
   // Fields as a search reads them, in local text.
   const auto record = [](const char* size, const char* hash, const char* actor, const char* name) {
     ResourceRecord r;
-    r.size = ToLocal(QString::fromUtf8(size)).str();
-    r.hash = ToLocal(QString::fromUtf8(hash)).str();
-    r.actor = ToLocal(QString::fromUtf8(actor)).str();
-    r.name = ToLocal(QString::fromUtf8(name)).str();
+    r.size = ToLocal(QString::fromUtf8(size));
+    r.hash = ToLocal(QString::fromUtf8(hash));
+    r.actor = ToLocal(QString::fromUtf8(actor));
+    r.name = ToLocal(QString::fromUtf8(name));
     return r;
   };
   const struct {
@@ -212,7 +212,7 @@ void ResultListModelTest::rowsOfSeveralSourcesAreMergedByAddress() {
   ResultListModel::RowMerger merger;
   const auto batch = [&merger](std::initializer_list<const char*> lines) {
     ResultListModel::RecordBatch rows(true);
-    for (const char* line : lines) rows.Add(SplitResultLine(line)->View());
+    for (const char* line : lines) rows.Add(SplitResultLine(LocalView(line))->View());
     merger.Merge(rows);
     return rows;
   };

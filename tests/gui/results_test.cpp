@@ -296,7 +296,7 @@ void ResultsTest::firstActivationReadsTheStoredPlayer() {
   // A window of its own, created after the value is stored.
   const QString stored = QStringLiteral("/opt/快播/QvodPlayer");
   RegistryStore store = RegistryStore::ForCurrentUser();
-  QVERIFY(WritePlayerValue(store, Utf8ToLocalText(Utf8View(stored.toStdString())).str()));
+  QVERIFY(WritePlayerValue(store, Utf8ToLocalText(Utf8View(stored.toStdString()))));
   HttpSession session;
   PlayerLocator locator;
   MainWindow window(session, locator);
@@ -351,7 +351,7 @@ void ResultsTest::noPlayerFoundAsksForOneAndStoresItOnce() {
 void ResultsTest::playerGetsOnePlaylistPerDoubleClick() {
   const QString player = WriteFakePlayer();
   QVERIFY(WritePlayerValue(*std::make_unique<RegistryStore>(RegistryStore::ForCurrentUser()),
-                           Utf8ToLocalText(Utf8View(player.toStdString())).str()));
+                           Utf8ToLocalText(Utf8View(player.toStdString()))));
   const QString address = QStringLiteral("qvod://9|HASH|功夫 & \"拳\"|");
   FillRows({Row("功夫", "周星驰", address), Row("other", "x", "qvod://2|B|b|")});
   List()->SetCurrentRow(0);
@@ -408,7 +408,7 @@ void ResultsTest::storedPathWithIconSuffixFallsBackToTheDefault() {
   // A stored value that names no file, and a file in the working directory named like the
   // default place: neither is a player.
   QVERIFY(WritePlayerValue(*std::make_unique<RegistryStore>(RegistryStore::ForCurrentUser()),
-                           Utf8ToLocalText(Utf8View(wine.toStdString() + ",0")).str()));
+                           Utf8ToLocalText(Utf8View(wine.toStdString() + ",0"))));
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(dir_->path()));
   const QString defaultPath = QString::fromUtf8(kDefaultPlayerPath.data(),
@@ -444,7 +444,7 @@ void ResultsTest::storedPathWithIconSuffixFallsBackToTheDefault() {
 void ResultsTest::unwritablePlaylistStartsNoPlayer() {
   const QString player = WriteFakePlayer();
   QVERIFY(WritePlayerValue(*std::make_unique<RegistryStore>(RegistryStore::ForCurrentUser()),
-                           Utf8ToLocalText(Utf8View(player.toStdString())).str()));
+                           Utf8ToLocalText(Utf8View(player.toStdString()))));
   const QString missing = dir_->filePath(QStringLiteral("no-such-dir"));
   qputenv("TMPDIR", QFile::encodeName(missing));
   FillRows({Row("a", "", "qvod://a")});

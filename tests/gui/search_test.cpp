@@ -73,8 +73,8 @@ class SlowServer {
     server_.stop();
     thread_.join();
   }
-  Text Address() const {
-    return ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port_))).str();
+  LocalText Address() const {
+    return ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port_)));
   }
   std::vector<std::string> Bodies() {
     std::lock_guard lock(mutex_);
@@ -119,8 +119,8 @@ class HeldReply {
           c.WaitForClose();
         }) {}
   void Release() { released_ = true; }
-  Text Address() const {
-    return ServiceAddress(LocalView("127.0.0.1:" + std::to_string(server_.port()))).str();
+  LocalText Address() const {
+    return ServiceAddress(LocalView("127.0.0.1:" + std::to_string(server_.port())));
   }
 
  private:
@@ -172,7 +172,7 @@ class SearchTest : public QObject, private WindowFixture {
 
  private:
   void StartService(const QByteArray& catalogue);
-  void PointAt(const Text& address);
+  void PointAt(const LocalText& address);
   // Searches for `keyword` as the user does and lets the window run until the search ends.
   void Search(const QString& keyword);
   // Starts a search and returns at once.
@@ -198,14 +198,14 @@ void SearchTest::StartService(const QByteArray& catalogue) {
   const std::string tsv = dir_->filePath(QStringLiteral("catalogue.tsv")).toStdString();
   QVERIFY(test::WriteFile(tsv, catalogue.toStdString()));
   QVERIFY2(service_.Start({"--import", tsv, "--limit", "100000"}), service_.stderrText().c_str());
-  PointAt(ServiceAddress(LocalView(service_.host())).str());
+  PointAt(ServiceAddress(LocalView(service_.host())));
 }
 
-void SearchTest::PointAt(const Text& address) {
+void SearchTest::PointAt(const LocalText& address) {
   // The window's own search, pointed at the test's service.
   SearchController* search = window_->searchController();
   QVERIFY(search);
-  search->SetServiceAddress(LocalText(address));
+  search->SetServiceAddress(address);
 }
 
 void SearchTest::StartSearch(const QString& keyword) {
@@ -345,8 +345,8 @@ void SearchTest::severalServicesListEachResourceOnce() {
   const int closed = test::ClosedPort();
   const LocalText closedAddress = ServiceAddress(LocalView("127.0.0.1:" + std::to_string(closed)));
   window_->searchController()->SetServices(
-      {{QStringLiteral("甲"), LocalText(fast.Address())},
-       {QStringLiteral("乙"), LocalText(slow.Address()), Utf8Text("张三"), Utf8Text("p&w")},
+      {{QStringLiteral("甲"), fast.Address()},
+       {QStringLiteral("乙"), slow.Address(), Utf8Text("张三"), Utf8Text("p&w")},
        {QStringLiteral("丙"), closedAddress}});
   auto* model = Model();
   auto* list = window_->findChild<ResultListView*>(QStringLiteral("列表框"));
@@ -407,8 +407,8 @@ void SearchTest::resourcesArrivingFromTwoServicesAtOnceAreListedOnce() {
   };
   SlowServer first(reply("first", false), 0);
   SlowServer second(reply("second", true), 0);
-  window_->searchController()->SetServices({{QStringLiteral("甲"), LocalText(first.Address())},
-                                            {QStringLiteral("乙"), LocalText(second.Address())}});
+  window_->searchController()->SetServices(
+      {{QStringLiteral("甲"), first.Address()}, {QStringLiteral("乙"), second.Address()}});
   Search(QStringLiteral("film"));
   auto* model = Model();
   QCOMPARE(model->rowCount(), kShared + 2 * kOwn);
@@ -433,7 +433,7 @@ void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
   auto* model = Model();
   model->AppendRow(ResultRow{{"old", "1 B", "x", "qvod://"}, 0, 1});
   const QString before = window_->StatusText();
-  PointAt(ServiceAddress(LocalView("127.0.0.1:1")).str());
+  PointAt(ServiceAddress(LocalView("127.0.0.1:1")));
   // The window learns how the search failed, and the status bar says why.
   QSignalSpy failed(window_->searchController(), &SearchController::searchFailed);
   Search(QStringLiteral("anything"));
@@ -458,7 +458,7 @@ void SearchTest::failedSearchEmptiesTheListAndReportsZero() {
   const int port = faulty.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { faulty.listen_after_bind(); });
   while (!faulty.is_running()) std::this_thread::yield();
-  PointAt(ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port))).str());
+  PointAt(ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port))));
   Search(QStringLiteral("anything"));
   faulty.stop();
   thread.join();

@@ -14,7 +14,7 @@
 namespace xyx {
 namespace {
 
-Text L(std::string_view utf8) {
+std::string L(std::string_view utf8) {
   return Utf8ToLocalText(Utf8View(utf8)).str();
 }
 
@@ -116,7 +116,7 @@ TEST(RegexEngine, MatchAccessorsUseOneBasedIndexes) {
 
 TEST(RegexEngine, LengthsCountWideCharactersAndLocalBytes) {
   RegexEngine e;
-  const Text subject = L("看电影中文HD");
+  const std::string subject = L("看电影中文HD");
   ASSERT_EQ(e.SetPatternAndFind(L("(中.)"), subject), 1);
   EXPECT_EQ(e.MatchText(1), L("中文"));
   EXPECT_EQ(e.MatchLength(1), 2);

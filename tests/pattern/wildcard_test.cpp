@@ -11,7 +11,7 @@ namespace {
 
 TEST(Wildcard, WorkedExamplesAndEdges) {
   struct Row {
-    Text (*fn)(std::string_view);
+    std::string (*fn)(std::string_view);
     std::string in, want;
   };
   const std::string bsTrail = "\x81\x5C";     // second byte is a backslash

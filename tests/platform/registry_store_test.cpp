@@ -30,10 +30,10 @@ class RegistryStoreTest : public ::testing::Test {
 TEST_F(RegistryStoreTest, WritesReadsAndReplacesValuesIgnoringCase) {
   RegistryStore store(dir_ / "sub" / "registry.ini");
   EXPECT_FALSE(store.ReadValue("HKLM\\A", "Path"));
-  ASSERT_TRUE(store.WriteValue("HKLM\\A", "Path", "C:\\x=y"));
-  ASSERT_TRUE(store.WriteValue("HKLM\\B", "Path", "other"));
-  ASSERT_TRUE(store.WriteValue("hklm\\a", "PATH", "C:\\new"));
-  ASSERT_TRUE(store.WriteValue("HKLM\\A", "Second", ""));
+  ASSERT_TRUE(store.WriteValue("HKLM\\A", "Path", LocalView("C:\\x=y")));
+  ASSERT_TRUE(store.WriteValue("HKLM\\B", "Path", LocalView("other")));
+  ASSERT_TRUE(store.WriteValue("hklm\\a", "PATH", LocalView("C:\\new")));
+  ASSERT_TRUE(store.WriteValue("HKLM\\A", "Second", LocalView("")));
   EXPECT_EQ(store.ReadValue("HKLM\\a", "path"), "C:\\new");
   EXPECT_EQ(store.ReadValue("HKLM\\B", "Path"), "other");
   EXPECT_EQ(store.ReadValue("HKLM\\A", "Second"), "");
@@ -49,7 +49,7 @@ TEST_F(RegistryStoreTest, WritesReadsAndReplacesValuesIgnoringCase) {
 TEST_F(RegistryStoreTest, LocalTextRoundTripsThroughTheUtf8File) {
   RegistryStore store(dir_ / "registry.ini");
   const std::string gbk = "D:\\\xB2\xA5\xB7\xC5\xC6\xF7\\QvodPlayer.exe";  // 播放器
-  ASSERT_TRUE(store.WriteValue("HKLM\\Uninstall", "DisplayIcon", gbk));
+  ASSERT_TRUE(store.WriteValue("HKLM\\Uninstall", "DisplayIcon", LocalView(gbk)));
   EXPECT_EQ(store.ReadValue("HKLM\\Uninstall", "DisplayIcon"), gbk);
   std::ifstream in(dir_ / "registry.ini");
   const std::string content((std::istreambuf_iterator<char>(in)), {});
@@ -58,10 +58,10 @@ TEST_F(RegistryStoreTest, LocalTextRoundTripsThroughTheUtf8File) {
 
 TEST_F(RegistryStoreTest, RefusesValuesThatWouldBreakTheFile) {
   RegistryStore store(dir_ / "registry.ini");
-  EXPECT_FALSE(store.WriteValue("K", "N", "a\nb"));
-  EXPECT_FALSE(store.WriteValue("K]", "N", "v"));
-  EXPECT_FALSE(store.WriteValue("K", "N=", "v"));
-  EXPECT_FALSE(store.WriteValue("K", "", "v"));
+  EXPECT_FALSE(store.WriteValue("K", "N", LocalView("a\nb")));
+  EXPECT_FALSE(store.WriteValue("K]", "N", LocalView("v")));
+  EXPECT_FALSE(store.WriteValue("K", "N=", LocalView("v")));
+  EXPECT_FALSE(store.WriteValue("K", "", LocalView("v")));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "registry.ini"));
 }
 
@@ -72,10 +72,11 @@ TEST(RegistryStoreAccess, AStoreThatCannotBeReadIsNeverRewritten) {
   const std::string problems = test::RunUnprivileged([&] {
     test::Checks checks;
     RegistryStore store(file);
-    checks.Expect(store.WriteValue("HKLM\\A", "Kept", "1"), "first write");
+    checks.Expect(store.WriteValue("HKLM\\A", "Kept", LocalView("1")), "first write");
     checks.Expect(::chmod(file.c_str(), 0200) == 0, "chmod");
     // Rewriting would keep only the new value: every other one would be lost.
-    checks.Expect(!store.WriteValue("HKLM\\B", "New", "2"), "write to an unreadable store");
+    checks.Expect(!store.WriteValue("HKLM\\B", "New", LocalView("2")),
+                  "write to an unreadable store");
     checks.Expect(!store.ReadValue("HKLM\\A", "Kept"), "read of an unreadable store");
     checks.Expect(::chmod(file.c_str(), 0600) == 0, "chmod back");
     checks.Expect(store.ReadValue("HKLM\\A", "Kept") == "1", "the old value is there");
@@ -95,17 +96,17 @@ TEST_F(RegistryStoreTest, ProxyComesFromTheStoreThenFromTheEnvironment) {
       "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
       "Settings\\ProxyServer");
   EXPECT_EQ(name, "ProxyServer");
-  ASSERT_TRUE(RegistryStore::ForCurrentUser().WriteValue(key, name, "storeproxy:8080"));
+  ASSERT_TRUE(RegistryStore::ForCurrentUser().WriteValue(key, name, LocalView("storeproxy:8080")));
   EXPECT_EQ(CurrentUserProxyServer(), "storeproxy:8080");
   ::unsetenv("http_proxy");
   ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(SplitValuePath, SplitsAtTheLastBackslashOfWholeCharacters) {
-  EXPECT_EQ(SplitValuePath("A\\B\\Name"), (std::pair<Text, Text>{"A\\B", "Name"}));
-  EXPECT_EQ(SplitValuePath("Name"), (std::pair<Text, Text>{"", "Name"}));
+  EXPECT_EQ(SplitValuePath("A\\B\\Name"), (std::pair<std::string, std::string>{"A\\B", "Name"}));
+  EXPECT_EQ(SplitValuePath("Name"), (std::pair<std::string, std::string>{"", "Name"}));
   // 0x5C as the second byte of a double-byte character is not a separator.
-  EXPECT_EQ(SplitValuePath("K\\\x81\x5C"), (std::pair<Text, Text>{"K", "\x81\x5C"}));
+  EXPECT_EQ(SplitValuePath("K\\\x81\x5C"), (std::pair<std::string, std::string>{"K", "\x81\x5C"}));
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ int FileCount(const std::filesystem::path& dir) {
 }
 
 TEST(ExportTest, LinesEndInCrLf) {
-  Bytes built;
-  for (const Text& a : {Text("qvod://a"), Text(), Text("qvod://\xb9\xa6|")}) {
-    AppendAddressLine(built, a);
+  std::string built;
+  for (const std::string_view a : {"qvod://a", "", "qvod://\xb9\xa6|"}) {
+    AppendAddressLine(built, LocalView(a));
   }
   EXPECT_EQ(built, "qvod://a\r\n\r\nqvod://\xb9\xa6|\r\n");
 }

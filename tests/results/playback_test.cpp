@@ -34,13 +34,13 @@ bool IsPlaylistName(const std::string& name) {
 TEST(PlaybackTest, PlaylistCarriesTheAddressInEscapedUtf8) {
   const std::string head =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<qsed version=\"5.0.81.0\">";
-  EXPECT_EQ(PlaylistContent("qvod://123|ABC|a.rmvb|"),
+  EXPECT_EQ(PlaylistContent(LocalView("qvod://123|ABC|a.rmvb|")),
             head + "<entry><ref href=\"qvod://123|ABC|a.rmvb|\"/></entry></qsed>");
-  EXPECT_EQ(PlaylistContent(Utf8ToLocalText(Utf8View("qvod://1|H|功夫 & \"<x>\"*.rm|")).str()),
+  EXPECT_EQ(PlaylistContent(Utf8ToLocalText(Utf8View("qvod://1|H|功夫 & \"<x>\"*.rm|"))),
             head +
                 "<entry><ref href=\"qvod://1|H|功夫 &amp; &quot;&lt;x&gt;&quot;*.rm|\"/>"
                 "</entry></qsed>");
-  EXPECT_EQ(PlaylistContent(""), head + "<entry><ref href=\"\"/></entry></qsed>");
+  EXPECT_EQ(PlaylistContent(LocalView("")), head + "<entry><ref href=\"\"/></entry></qsed>");
 }
 
 TEST(PlaybackTest, WindowsProgramsStartThroughWineWhenThereIsOne) {
@@ -90,7 +90,7 @@ class PlaybackFilesTest : public ::testing::Test {
 TEST_F(PlaybackFilesTest, PlayerValueRoundTripsThroughTheStore) {
   RegistryStore store(dir_ / "registry.ini");
   EXPECT_EQ(ReadPlayerValue(store), "");
-  const Text path = Utf8ToLocalText(Utf8View("/opt/快播/QvodPlayer.exe")).str();
+  const LocalText path = Utf8ToLocalText(Utf8View("/opt/快播/QvodPlayer.exe"));
   ASSERT_TRUE(WritePlayerValue(store, path));
   EXPECT_EQ(ReadPlayerValue(RegistryStore(dir_ / "registry.ini")), path);
   EXPECT_NE(ReadAll(dir_ / "registry.ini").find("DisplayIcon="), std::string::npos);

@@ -62,12 +62,12 @@ TEST_F(PlayerLocatorTest, StoredPathThenTheDefaultInThePrefixThenNothing) {
 
   const auto stored = Touch(dir_ / "快播" / "QvodPlayer");
   RegistryStore store(dir_ / "registry.ini");
-  ASSERT_TRUE(WritePlayerValue(store, Local(stored).view()));
+  ASSERT_TRUE(WritePlayerValue(store, Local(stored)));
   EXPECT_EQ(locator.Locate(), Local(stored));  // read from the store because the path was empty
 
   // A stored value that names nothing (an icon index after the path): the default place, found
   // inside the Wine prefix.
-  ASSERT_TRUE(WritePlayerValue(store, Local(stored).str() + ",0"));
+  ASSERT_TRUE(WritePlayerValue(store, LocalView(Local(stored).str() + ",0")));
   PlayerLocator fresh(dir_ / "registry.ini");
   const auto inPrefix =
       Touch(dir_ / "wine" / "drive_c" / "Program Files" / "QvodPlayer" / "QvodPlayer.exe");
@@ -85,12 +85,12 @@ TEST_F(PlayerLocatorTest, NothingIsFoundRelativeToTheWorkingDirectory) {
   RegistryStore store(dir_ / "registry.ini");
   PlayerLocator locator(dir_ / "registry.ini");
   EXPECT_FALSE(locator.Locate().has_value());
-  ASSERT_TRUE(WritePlayerValue(store, "QvodPlayer"));
+  ASSERT_TRUE(WritePlayerValue(store, LocalView("QvodPlayer")));
   EXPECT_FALSE(locator.Locate().has_value());
   EXPECT_TRUE(locator.path().empty());
   // A stored Windows path is looked up inside the Wine prefix.
   const auto inPrefix = Touch(dir_ / "wine" / "drive_d" / "快播" / "QvodPlayer.exe");
-  ASSERT_TRUE(WritePlayerValue(store, Local("D:\\快播\\QvodPlayer.exe").str()));
+  ASSERT_TRUE(WritePlayerValue(store, Local("D:\\快播\\QvodPlayer.exe")));
   EXPECT_EQ(locator.Locate(), Local(inPrefix));
   std::filesystem::current_path(before);
 }

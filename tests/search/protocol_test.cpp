@@ -89,7 +89,10 @@ TEST(Protocol, CutBetweenMovesPosition) {
   };
   for (const auto& r : rows) {
     long long pos = r.posIn;
-    EXPECT_EQ(CutBetween(r.text, r.head, r.tail, r.skip, r.trim, pos), r.want) << r.text;
+    EXPECT_EQ(
+        CutBetween(LocalView(r.text), LocalView(r.head), LocalView(r.tail), r.skip, r.trim, pos),
+        r.want)
+        << r.text;
     EXPECT_EQ(pos, r.posOut) << r.text;
   }
 }
@@ -102,8 +105,8 @@ TEST(Protocol, ExtractResultTextTakesFirstReturnElement) {
   EXPECT_EQ(extract(head + "no tail"), "");
   EXPECT_EQ(extract(""), "");
   // The view tells an empty result text from none at all.
-  EXPECT_EQ(ResultTextView(head + "</return>"), std::string_view());
-  EXPECT_FALSE(ResultTextView("<return>one</return>").has_value());
+  EXPECT_EQ(ResultTextView(LocalView(head + "</return>")), LocalView());
+  EXPECT_FALSE(ResultTextView(LocalView("<return>one</return>")).has_value());
 }
 
 TEST(Protocol, ServiceAddress) {

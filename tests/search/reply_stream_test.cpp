@@ -173,7 +173,7 @@ TEST(ReplyStream, KeepsTheBodyInMemoryWhenNoTemporaryFileCanBeMade) {
 TEST(ReplyStream, HandsEachRecordOverWhenItsLineCompletes) {
   std::vector<std::string> names;
   int resets = 0;
-  ReplyStreamReader reader([&](const RecordView& r) { names.emplace_back(r.name); },
+  ReplyStreamReader reader([&](const RecordView& r) { names.emplace_back(r.name.view()); },
                            [&] { ++resets; });
   const std::string body = "\xEF\xBB\xBF" + Envelope("1|A|a|0|one\r\n2|B|b|0|二\r\n3|C|c|0|3");
   const std::size_t second = body.find("2|B");

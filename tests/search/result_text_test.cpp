@@ -21,9 +21,9 @@ namespace {
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> out;
-  ResultLineReader reader(text);
-  std::string_view line;
-  while (reader.Next(line)) out.emplace_back(line);
+  ResultLineReader reader{LocalView(text)};
+  LocalView line;
+  while (reader.Next(line)) out.emplace_back(line.view());
   return out;
 }
 
@@ -137,7 +137,7 @@ TEST(ResultText, SplitNeedsExactlyFiveFields) {
   std::string text;
   std::size_t records = 0;
   for (const auto& r : rows) {
-    const auto record = SplitResultLine(r.line);
+    const auto record = SplitResultLine(LocalView(r.line));
     text += r.line + "\r\n";
     records += r.record ? 1 : 0;
     ASSERT_EQ(record.has_value(), r.record) << r.line;
@@ -148,7 +148,7 @@ TEST(ResultText, SplitNeedsExactlyFiveFields) {
 }
 
 TEST(ResultText, RecordFieldsAndAddress) {
-  const auto record = SplitResultLine("734003200|ABCDEF|Actor A|x|Film &amp; Co");
+  const auto record = SplitResultLine(LocalView("734003200|ABCDEF|Actor A|x|Film &amp; Co"));
   ASSERT_TRUE(record);
   EXPECT_EQ(record->size, "734003200");
   EXPECT_EQ(record->hash, "ABCDEF");

@@ -58,7 +58,8 @@ TEST(ReturnElement, ReadsTheFirstElementNamedReturn) {
       {"< return>x</return>", none},
   };
   for (const auto& [reply, want] : rows) {
-    EXPECT_EQ(ReturnElementText(reply), want) << reply;
+    const auto got = ReturnElementText(LocalView(reply));
+    EXPECT_EQ(got ? std::optional<std::string>(got->str()) : std::nullopt, want) << reply;
   }
 }
 

@@ -80,7 +80,7 @@ TEST_F(SearchJobTest, ManyServicesAtMostSixteenAtOnceEachKeptApart) {
   SearchJob::Events events;
   events.record = [&](std::size_t service, const RecordView& record) {
     std::lock_guard lock(mutex);
-    names[service] += std::string(record.name);
+    names[service] += record.name.view();
   };
   events.serviceEnded = [&](std::size_t service, const SearchOutcome& outcome) {
     std::lock_guard lock(mutex);

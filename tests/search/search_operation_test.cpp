@@ -55,7 +55,8 @@ class SearchOperationTest : public ::testing::Test {
   }
   static std::string Names(const test::Searched& searched) {
     std::string names;
-    for (const ResourceRecord& r : searched.records) names += (names.empty() ? "" : ",") + r.name;
+    for (const ResourceRecord& r : searched.records)
+      names += (names.empty() ? "" : ",") + r.name.str();
     return names;
   }
   SearchOutcome Search(const LocalText& address, std::chrono::milliseconds limit = {}) {

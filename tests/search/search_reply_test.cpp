@@ -38,13 +38,13 @@ class ReplyServer : public ::testing::Test {
   }
 
   // The names of the records that the search would list for the current reply.
-  std::vector<Text> Search(std::string_view keyword) {
+  std::vector<std::string> Search(std::string_view keyword) {
     HttpSession session;
     const test::Searched searched = test::SearchRecords(
         session, {.address = ServiceAddress(LocalView("127.0.0.1:" + std::to_string(port_))),
                   .keyword = LocalText(keyword)});
-    std::vector<Text> names;
-    for (const auto& r : searched.records) names.push_back(r.name);
+    std::vector<std::string> names;
+    for (const auto& r : searched.records) names.push_back(r.name.str());
     return names;
   }
 
@@ -85,7 +85,7 @@ TEST_F(ReplyServer, DecodesEveryReplyShape) {
   };
   for (const auto& r : rows) {
     reply_ = r.reply;
-    std::vector<Text> want;
+    std::vector<std::string> want;
     for (const auto& n : r.namesUtf8) want.push_back(Utf8ToLocalText(Utf8View(n)).str());
     EXPECT_EQ(Search("x"), want) << r.what;
   }

@@ -46,12 +46,12 @@ struct ReplyReading {
 };
 
 inline Fields FieldsOf(const RecordView& r) {
-  return {std::string(r.size), std::string(r.hash), std::string(r.actor), std::string(r.extra),
-          std::string(r.name)};
+  return {std::string(r.size.view()), std::string(r.hash.view()), std::string(r.actor.view()),
+          std::string(r.extra.view()), std::string(r.name.view())};
 }
 
 inline void ReadRecords(std::string_view resultText, std::vector<Fields>& out) {
-  ResultRecordReader reader(resultText);
+  ResultRecordReader reader{LocalView(resultText)};
   RecordView record;
   bool isRecord = false;
   while (reader.Next(record, isRecord)) {
@@ -79,10 +79,10 @@ inline ReplyReading ReadWholeReply(std::string_view body, bool whole = true) {
   }
   const LocalText text = DecodeText(RawView(bytes));
   ReplyReading out;
-  const std::size_t marker = FindText(text.view(), ResultHead());
-  if (const auto view = ResultTextView(text.view())) {
+  const std::size_t marker = FindText(text.view(), ResultHead().view());
+  if (const auto view = ResultTextView(text)) {
     out.resultText = out.ended = true;
-    ReadRecords(*view, out.records);
+    ReadRecords(view->view(), out.records);
   } else if (marker != npos) {
     const std::string_view rest = text.view().substr(marker + ResultHead().size());
     std::size_t complete = 0;

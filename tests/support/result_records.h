@@ -15,12 +15,13 @@
 namespace xyx::test {
 
 inline ResourceRecord ToRecord(const RecordView& view) {
-  return {Text(view.size), Text(view.hash), Text(view.actor), Text(view.extra), Text(view.name)};
+  return {LocalText(view.size), LocalText(view.hash), LocalText(view.actor), LocalText(view.extra),
+          LocalText(view.name)};
 }
 
 inline std::vector<ResourceRecord> ParseResultText(std::string_view resultText) {
   std::vector<ResourceRecord> records;
-  ResultRecordReader reader(resultText);
+  ResultRecordReader reader{LocalView(resultText)};
   ResourceRecord record;
   bool isRecord = false;
   while (reader.Next(record, isRecord)) {

@@ -53,7 +53,7 @@ TEST(LocalText, FindLastAndReplaceAll) {
 }
 
 TEST(LocalText, SplitFollowsTextArrayRule) {
-  using V = std::vector<Text>;
+  using V = std::vector<std::string>;
   EXPECT_EQ(SplitText("a|b|c", "|"), (V{"a", "b", "c"}));
   EXPECT_EQ(SplitText("a|b|", "|"), (V{"a", "b"}));
   EXPECT_EQ(SplitText("a||b", "|"), (V{"a", "", "b"}));

@@ -81,8 +81,8 @@ TEST(DecodeText, DeclaredUtf8WithAnInvalidSequenceUsesTheLenientConverter) {
   int used = 0;
   const std::string text = DecodeText(RawView(data), 0, used).str();
   EXPECT_EQ(used, 2);
-  EXPECT_NE(text.find(kZhongWenGbk), npos);
-  EXPECT_NE(text.find("!</body>"), npos);
+  EXPECT_NE(text.find(kZhongWenGbk), std::string::npos);
+  EXPECT_NE(text.find("!</body>"), std::string::npos);
 }
 
 TEST(DecodeText, DataNoConversionAcceptsComesBackAsLocalText) {
@@ -100,7 +100,7 @@ TEST(DecodeText, DataNoConversionAcceptsComesBackAsLocalText) {
   const std::string big5 =
       DecodeText(RawView(Page("<meta charset=big5>", "\xFF\xFF")), 0, used).str();
   EXPECT_EQ(used, 5);
-  EXPECT_NE(big5.find("<body>"), npos);
+  EXPECT_NE(big5.find("<body>"), std::string::npos);
 }
 
 TEST(DecodeText, Utf16FallbackStopsAtTheFirstZeroUnit) {
@@ -116,21 +116,21 @@ TEST(DecodeText, Utf16FallbackStopsAtTheFirstZeroUnit) {
 }
 
 TEST(DetectMetaCharset, ReportsTheFirstKnownDeclaration) {
-  EXPECT_EQ(DetectMetaCharset("<meta charset=gbk><meta charset=\"UTF-8\">").kind, 1);
-  EXPECT_EQ(DetectMetaCharset("<meta charset=Big5>").kind, 2);
-  EXPECT_EQ(DetectMetaCharset("<meta charset=''big5-hkscs''>").kind, 0);
-  EXPECT_EQ(DetectMetaCharset("<meta charset=\"big5-hkscs\">").kind, 3);
-  EXPECT_FALSE(DetectMetaCharset("<meta><meta charset=utf-8>").found);
-  EXPECT_FALSE(DetectMetaCharset("charset=utf-8").found);
+  EXPECT_EQ(DetectMetaCharset(LocalView("<meta charset=gbk><meta charset=\"UTF-8\">")).kind, 1);
+  EXPECT_EQ(DetectMetaCharset(LocalView("<meta charset=Big5>")).kind, 2);
+  EXPECT_EQ(DetectMetaCharset(LocalView("<meta charset=''big5-hkscs''>")).kind, 0);
+  EXPECT_EQ(DetectMetaCharset(LocalView("<meta charset=\"big5-hkscs\">")).kind, 3);
+  EXPECT_FALSE(DetectMetaCharset(LocalView("<meta><meta charset=utf-8>")).found);
+  EXPECT_FALSE(DetectMetaCharset(LocalView("charset=utf-8")).found);
 }
 
 TEST(FallbackConversions, KeepWhatTheyCanRead) {
   // UTF-8 that the strict conversion rejects: the lenient one, up to the first zero byte.
   EXPECT_EQ(DecodeText(RawView(kZhongWenUtf8 + "\xFF" + std::string("\0x", 2)), kUtf8),
             kZhongWenGbk + "\x84\x31\xA4\x37");
-  EXPECT_EQ(Utf16ToLocal(kZhongWenUtf16Be, true), kZhongWenGbk);
-  EXPECT_EQ(Big5ToLocal(kZhongWenBig5 + "\xFF"
-                                        "a"),
+  EXPECT_EQ(Utf16ToLocal(RawView(kZhongWenUtf16Be), true), kZhongWenGbk);
+  EXPECT_EQ(Big5ToLocal(RawView(kZhongWenBig5 + "\xFF"
+                                                "a")),
             kZhongWenGbk + "?a");
 }
 

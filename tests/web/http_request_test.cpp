@@ -54,23 +54,23 @@ class HttpRequestTest : public ::testing::Test {
 
 TEST_F(HttpRequestTest, SynchronousExchangeAndResponseReads) {
   HttpRequest r;
-  ASSERT_TRUE(r.Open("GET", http_.Url("/hello")));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/hello"))));
   ASSERT_TRUE(r.Send());
   EXPECT_EQ(r.Status(), 200);
   EXPECT_EQ(r.StatusText(), "OK");
   EXPECT_EQ(r.ResponseBody(), "hello");
   EXPECT_EQ(r.ResponseText(), "hello");
-  EXPECT_EQ(r.ResponseStream(), Variant(VariantBytes{"hello"}));
+  EXPECT_EQ(r.ResponseStream(), Variant(VariantBytes{RawBytes("hello")}));
   EXPECT_EQ(r.GetResponseHeader("x-ONE"), "1");
-  const Text all = r.GetAllResponseHeaders();
-  EXPECT_NE(all.find("X-One: 1\r\n"), npos);
+  const std::string all = r.GetAllResponseHeaders().str();
+  EXPECT_NE(all.find("X-One: 1\r\n"), std::string::npos);
   EXPECT_EQ(all.substr(all.size() - 2), "\r\n");
-  EXPECT_EQ(all.find("HTTP/1.1"), npos);
+  EXPECT_EQ(all.find("HTTP/1.1"), std::string::npos);
 }
 
 TEST_F(HttpRequestTest, ResponseTextFollowsTheDeclaredCharset) {
   HttpRequest r;
-  ASSERT_TRUE(r.Open("GET", http_.Url("/gbk")));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/gbk"))));
   ASSERT_TRUE(r.Send());
   EXPECT_EQ(r.ResponseText(), "\xD6\xD0");
 }
@@ -79,7 +79,7 @@ TEST_F(HttpRequestTest, AsyncWaitTimesOutWithoutAbortingAndCallsTheHook) {
   HttpRequest r;
   int hookCalls = 0;
   r.SetWaitHook([&] { ++hookCalls; });
-  ASSERT_TRUE(r.Open("GET", http_.Url("/slow"), true));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/slow")), true));
   ASSERT_TRUE(r.Send());
   EXPECT_FALSE(r.WaitForResponse(0));
   // Incomplete: the response reads are empty.
@@ -95,14 +95,14 @@ TEST_F(HttpRequestTest, AsyncWaitTimesOutWithoutAbortingAndCallsTheHook) {
 TEST_F(HttpRequestTest, AbortFromTheHookEndsTheWait) {
   HttpRequest r;
   r.SetWaitHook([&] { r.Abort(); });
-  ASSERT_TRUE(r.Open("GET", http_.Url("/slow"), true));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/slow")), true));
   ASSERT_TRUE(r.Send());
   const auto start = Clock::now();
   EXPECT_FALSE(r.WaitForResponse(5));
   EXPECT_LT(SecondsSince(start), 1.0);
   EXPECT_EQ(r.ResponseBody(), "");
   // The object is usable again.
-  ASSERT_TRUE(r.Open("GET", http_.Url("/hello")));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/hello"))));
   ASSERT_TRUE(r.Send());
   EXPECT_EQ(r.ResponseBody(), "hello");
 }
@@ -111,18 +111,18 @@ TEST_F(HttpRequestTest, MinusOneLiftsTheLimitOfItsStep) {
   HttpRequest r;
   // "/slow" answers after 400 ms: a receive limit of 200 ms ends it.
   ASSERT_TRUE(r.SetTimeouts(0, 0, 0, 200));
-  ASSERT_TRUE(r.Open("GET", http_.Url("/slow")));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/slow"))));
   EXPECT_FALSE(r.Send());
   EXPECT_EQ(r.LastOutcome(), HttpOutcome::TimedOut);
   EXPECT_EQ(r.ExpiredLimit(), std::chrono::milliseconds(200));  // the limit that ran out
   ASSERT_TRUE(r.SetTimeouts(-1, -1, -1, -1));
-  ASSERT_TRUE(r.Open("GET", http_.Url("/slow")));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/slow"))));
   EXPECT_TRUE(r.Send());
   EXPECT_EQ(r.ResponseBody(), "late");
   // Below -1 is no limit at all: the call is refused and the limits stay.
   ASSERT_TRUE(r.SetTimeouts(0, 0, 0, 200));
   EXPECT_FALSE(r.SetTimeouts(0, 0, 0, -2));
-  ASSERT_TRUE(r.Open("GET", http_.Url("/slow")));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/slow"))));
   EXPECT_FALSE(r.Send());
 }
 
@@ -134,7 +134,7 @@ TEST_F(HttpRequestTest, AFailingPollEndsTheRequestInsteadOfSpinning) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     HttpRequest r;
-    if (!r.Open("GET", url, true) || !r.Send()) ::_exit(10);
+    if (!r.Open("GET", LocalView(url), true) || !r.Send()) ::_exit(10);
     // poll() refuses more descriptors than the limit allows, and libcurl polls two.
     const rlimit one{1, 1};
     if (::setrlimit(RLIMIT_NOFILE, &one) != 0) ::_exit(11);
@@ -152,7 +152,7 @@ TEST_F(HttpRequestTest, AFailingPollEndsTheRequestInsteadOfSpinning) {
 TEST_F(HttpRequestTest, RedirectsOnAndOffAndHeadersOfTheLastResponseOnly) {
   HttpRequest r;
   EXPECT_EQ(r.Option(HttpRequest::kOptionEnableRedirects), Variant(true));
-  ASSERT_TRUE(r.Open("GET", http_.Url("/hop")));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/hop"))));
   ASSERT_TRUE(r.Send());
   EXPECT_EQ(r.ResponseBody(), "hello");
   EXPECT_EQ(r.GetResponseHeader("X-Hop"), "");
@@ -160,7 +160,7 @@ TEST_F(HttpRequestTest, RedirectsOnAndOffAndHeadersOfTheLastResponseOnly) {
 
   ASSERT_TRUE(r.SetOption(HttpRequest::kOptionEnableRedirects, std::int32_t{0}));
   EXPECT_EQ(r.Option(HttpRequest::kOptionEnableRedirects), Variant(false));
-  ASSERT_TRUE(r.Open("GET", http_.Url("/hop")));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/hop"))));
   ASSERT_TRUE(r.Send());
   EXPECT_EQ(r.Status(), 302);
   EXPECT_EQ(r.GetResponseHeader("Location"), "/hello");
@@ -168,7 +168,7 @@ TEST_F(HttpRequestTest, RedirectsOnAndOffAndHeadersOfTheLastResponseOnly) {
 
   // More than ten hops fail.
   ASSERT_TRUE(r.SetOption(HttpRequest::kOptionEnableRedirects, true));
-  ASSERT_TRUE(r.Open("GET", http_.Url("/loop")));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/loop"))));
   EXPECT_FALSE(r.Send());
   EXPECT_EQ(r.Status(), 0);
 }
@@ -184,24 +184,24 @@ TEST_F(HttpRequestTest, OtherOptionsAreStoredAndReadBack) {
   EXPECT_EQ(r.Option(kSsl), Variant());
   ASSERT_TRUE(r.SetOption(kSsl, kAll));
   EXPECT_EQ(r.Option(kSsl), Variant(std::int32_t{13056}));
-  ASSERT_TRUE(r.SetOption(HttpRequest::kOptionUserAgentString, Text("agent")));
-  EXPECT_EQ(r.Option(HttpRequest::kOptionUserAgentString), Variant(Text("agent")));
+  ASSERT_TRUE(r.SetOption(HttpRequest::kOptionUserAgentString, LocalText("agent")));
+  EXPECT_EQ(r.Option(HttpRequest::kOptionUserAgentString), Variant(LocalText("agent")));
 }
 
 TEST_F(HttpRequestTest, CallsOutOfOrderOrOutsideHttpFail) {
   HttpRequest r;
   EXPECT_FALSE(r.Send());
-  EXPECT_FALSE(r.SetRequestHeader("A", "b"));
+  EXPECT_FALSE(r.SetRequestHeader("A", LocalView("b")));
   EXPECT_FALSE(r.WaitForResponse(0));
-  EXPECT_FALSE(r.Open("GET", "ftp://127.0.0.1/x"));
-  EXPECT_FALSE(r.Open("GET", "file:///etc/passwd"));
-  EXPECT_FALSE(r.Open("GET", "127.0.0.1/x"));
-  EXPECT_FALSE(r.Open("BAD METHOD", http_.Url("/hello")));
-  ASSERT_TRUE(r.Open("GET", http_.Url("/hello")));
-  EXPECT_FALSE(r.SetRequestHeader("X", "a\r\nInjected: 1"));
-  EXPECT_FALSE(r.SetRequestHeader("Bad Name", "v"));
-  EXPECT_FALSE(r.SetCredentials("u", "p", 7));
-  EXPECT_FALSE(r.SetProxy(HttpRequest::kProxyNamed, ""));
+  EXPECT_FALSE(r.Open("GET", LocalView("ftp://127.0.0.1/x")));
+  EXPECT_FALSE(r.Open("GET", LocalView("file:///etc/passwd")));
+  EXPECT_FALSE(r.Open("GET", LocalView("127.0.0.1/x")));
+  EXPECT_FALSE(r.Open("BAD METHOD", LocalView(http_.Url("/hello"))));
+  ASSERT_TRUE(r.Open("GET", LocalView(http_.Url("/hello"))));
+  EXPECT_FALSE(r.SetRequestHeader("X", LocalView("a\r\nInjected: 1")));
+  EXPECT_FALSE(r.SetRequestHeader("Bad Name", LocalView("v")));
+  EXPECT_FALSE(r.SetCredentials(LocalView("u"), LocalView("p"), 7));
+  EXPECT_FALSE(r.SetProxy(HttpRequest::kProxyNamed, LocalView("")));
   EXPECT_TRUE(r.SetAutoLogonPolicy(0));
 }
 
@@ -222,16 +222,16 @@ TEST_F(HttpRequestTest, NeverRedirectsFromHttpsDownToHttp) {
 
   HttpRequest r;
   // The test certificate is self-signed: refused until its errors are ignored.
-  ASSERT_TRUE(r.Open("GET", base + "/secure"));
+  ASSERT_TRUE(r.Open("GET", LocalView(base + "/secure")));
   EXPECT_FALSE(r.Send());
   ASSERT_TRUE(r.SetOption(HttpRequest::kOptionSslErrorIgnoreFlags, std::int32_t{13056}));
-  ASSERT_TRUE(r.Open("GET", base + "/secure"));
+  ASSERT_TRUE(r.Open("GET", LocalView(base + "/secure")));
   ASSERT_TRUE(r.Send());
   EXPECT_EQ(r.ResponseBody(), "secure");
-  ASSERT_TRUE(r.Open("GET", base + "/same"));
+  ASSERT_TRUE(r.Open("GET", LocalView(base + "/same")));
   ASSERT_TRUE(r.Send());
   EXPECT_EQ(r.ResponseBody(), "secure");
-  ASSERT_TRUE(r.Open("GET", base + "/down"));
+  ASSERT_TRUE(r.Open("GET", LocalView(base + "/down")));
   EXPECT_FALSE(r.Send());
   EXPECT_EQ(r.ResponseBody(), "");
   EXPECT_EQ(r.Status(), 0);
@@ -244,8 +244,8 @@ TEST_F(HttpRequestTest, BasicCredentials) {
   RawServer raw(
       [](const RawServer::Connection& c, const std::string&) { c.Write(OkResponse("ok")); });
   HttpRequest r;
-  ASSERT_TRUE(r.Open("GET", raw.Url("/")));
-  ASSERT_TRUE(r.SetCredentials("user", "pa:ss"));
+  ASSERT_TRUE(r.Open("GET", LocalView(raw.Url("/"))));
+  ASSERT_TRUE(r.SetCredentials(LocalView("user"), LocalView("pa:ss")));
   ASSERT_TRUE(r.Send());
   ASSERT_EQ(raw.requests().size(), 1u);
   EXPECT_NE(raw.requests()[0].find("Authorization: Basic dXNlcjpwYTpzcw==\r\n"), std::string::npos);
@@ -269,10 +269,10 @@ TEST_F(HttpRequestTest, BodyCapFailsTheRequest) {
   big.Start();
   HttpRequest r;
   r.SetMaxBodyBytes(1000);
-  ASSERT_TRUE(r.Open("GET", big.Url("/n?size=1000")));
+  ASSERT_TRUE(r.Open("GET", LocalView(big.Url("/n?size=1000"))));
   EXPECT_TRUE(r.Send());
   EXPECT_EQ(r.ResponseBody().size(), 1000u);
-  ASSERT_TRUE(r.Open("GET", big.Url("/n?size=1001")));
+  ASSERT_TRUE(r.Open("GET", LocalView(big.Url("/n?size=1001"))));
   EXPECT_FALSE(r.Send());
   EXPECT_EQ(r.ResponseBody(), "");
   EXPECT_EQ(r.Status(), 0);
@@ -288,7 +288,7 @@ TEST_F(HttpRequestTest, BodyCapFailsTheRequest) {
             "\r\n\r\nxyz");
     c.WaitForClose();
   });
-  ASSERT_TRUE(d.Open("GET", announcing.Url("/")));
+  ASSERT_TRUE(d.Open("GET", LocalView(announcing.Url("/"))));
   EXPECT_FALSE(d.Send());
   EXPECT_EQ(d.LastOutcome(), HttpOutcome::TooLarge);
   EXPECT_EQ(d.ResponseBody(), "");

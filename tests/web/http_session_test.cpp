@@ -80,7 +80,7 @@ TEST_F(HttpSessionTest, DefaultHeadersAreSentInOrderEvenOnGet) {
       [](const RawServer::Connection& c, const std::string&) { c.Write(OkResponse("ok")); });
   const std::string url = "127.0.0.1:" + std::to_string(raw.port()) + "/p?q=1";
   // Spaces, ASCII and full-width, are trimmed; the missing scheme is added for the request only.
-  EXPECT_EQ(session_.AccessWebPage({.url = " \xA1\xA1" + url + "  "}), "ok");
+  EXPECT_EQ(session_.AccessWebPage({.url = LocalText(" \xA1\xA1" + url + "  ")}), "ok");
   ASSERT_EQ(raw.requests().size(), 1u);
   const std::string req = raw.requests()[0];
   EXPECT_EQ(req.rfind("GET /p?q=1 HTTP/1.1\r\n", 0), 0u) << req;
@@ -92,17 +92,17 @@ TEST_F(HttpSessionTest, DefaultHeadersAreSentInOrderEvenOnGet) {
   EXPECT_EQ(req.find("Cookie"), std::string::npos);
 
   // "-1" sends an empty Cookie header and ignores the stored cookies.
-  Text cookies = "-1";
-  session_.AccessWebPage({.url = raw.Url("/"), .requestCookies = &cookies});
+  LocalText cookies("-1");
+  session_.AccessWebPage({.url = LocalText(raw.Url("/")), .requestCookies = &cookies});
   ASSERT_EQ(raw.requests().size(), 2u);
   EXPECT_TRUE(InOrder(raw.requests()[1], {"\r\nUser-Agent: ", "\r\nCookie:\r\n"}))
       << raw.requests()[1];
 
   // Given values replace the defaults, in the same order.
-  session_.AccessWebPage({.url = raw.Url("/"),
-                          .referer = "http://ref/",
-                          .contentType = "text/xml",
-                          .userAgent = "agent/1"});
+  session_.AccessWebPage({.url = LocalText(raw.Url("/")),
+                          .referer = LocalView("http://ref/"),
+                          .contentType = LocalView("text/xml"),
+                          .userAgent = LocalView("agent/1")});
   ASSERT_EQ(raw.requests().size(), 3u);
   EXPECT_TRUE(
       InOrder(raw.requests()[2], {"\r\nReferer: http://ref/\r\n", "\r\nContent-Type: text/xml\r\n",
@@ -112,55 +112,57 @@ TEST_F(HttpSessionTest, DefaultHeadersAreSentInOrderEvenOnGet) {
 TEST_F(HttpSessionTest, PostBodiesArriveByteForByte) {
   const std::string bytes("\x00\x01\xFF\xD6\xD0<x>&\r\n", 10);
   // Bytes win over text.
-  EXPECT_EQ(
-      session_.AccessWebPageBytes(
-          {.url = http_.Url("/echo"), .postText = LocalView("text"), .postBytes = RawView(bytes)}),
-      bytes);
+  EXPECT_EQ(session_.AccessWebPageBytes({.url = LocalText(http_.Url("/echo")),
+                                         .postText = LocalView("text"),
+                                         .postBytes = RawView(bytes)}),
+            bytes);
   // A text body goes out as UTF-8.
-  EXPECT_EQ(
-      session_.AccessWebPage(WithPageArguments(
-          {.url = http_.Url("/echo"), .postText = LocalView("\xD6\xD0")}, 0, std::nullopt, -1)),
-      "\xE4\xB8\xAD");
+  EXPECT_EQ(session_.AccessWebPage(WithPageArguments(
+                {.url = LocalText(http_.Url("/echo")), .postText = LocalView("\xD6\xD0")}, 0,
+                std::nullopt, -1)),
+            "\xE4\xB8\xAD");
   std::string big(561, 'a');
   big[100] = '\0';
-  EXPECT_EQ(session_.AccessWebPageBytes({.url = http_.Url("/echo"), .postBytes = RawView(big)}),
+  EXPECT_EQ(session_.AccessWebPageBytes(
+                {.url = LocalText(http_.Url("/echo")), .postBytes = RawView(big)}),
             big);
 }
 
 TEST_F(HttpSessionTest, OpenAddsHttpOnlyWithoutAScheme) {
-  Text url = HostPort() + "/target";
+  LocalText url(HostPort() + "/target");
   session_.Open("", url);
   EXPECT_EQ(url, "http://" + HostPort() + "/target");
   session_.Send();
   EXPECT_EQ(session_.GetResponseBody(), "arrived");
 
-  Text upper = "HTTP://" + HostPort() + "/target";
+  LocalText upper("HTTP://" + HostPort() + "/target");
   session_.Open("GET", upper);
   EXPECT_EQ(upper, "HTTP://" + HostPort() + "/target");
   session_.Send();
   EXPECT_EQ(session_.GetStatus(), 200);
 
-  Text secure = "https://127.0.0.1:1/x";
+  LocalText secure("https://127.0.0.1:1/x");
   session_.Open("GET", secure);
   EXPECT_EQ(secure, "https://127.0.0.1:1/x");
 }
 
 TEST_F(HttpSessionTest, CookiesAreStoredSentAndOverridden) {
-  Text used;
-  EXPECT_EQ(session_.AccessWebPage(
-                {.url = http_.Url("/cookies"), .requestCookies = &used, .storeCookies = true}),
-            "set");
+  LocalText used;
+  EXPECT_EQ(
+      session_.AccessWebPage(
+          {.url = LocalText(http_.Url("/cookies")), .requestCookies = &used, .storeCookies = true}),
+      "set");
   EXPECT_EQ(session_.cookies(), "lang=zh; path=/; theme=dark; ");
   EXPECT_EQ(session_.GetCookieValue("lang"), "zh");
   EXPECT_EQ(session_.GetCookieValue("theme"), "dark");
 
-  used.clear();
-  EXPECT_EQ(session_.AccessWebPage({.url = http_.Url("/seen"), .requestCookies = &used}),
+  used = LocalText();
+  EXPECT_EQ(session_.AccessWebPage({.url = LocalText(http_.Url("/seen")), .requestCookies = &used}),
             "[lang=zh; path=/; theme=dark;]");
   EXPECT_EQ(used, "lang=zh; path=/; theme=dark; ");
 
-  used = "mine=1";
-  EXPECT_EQ(session_.AccessWebPage({.url = http_.Url("/seen"), .requestCookies = &used}),
+  used = LocalText("mine=1");
+  EXPECT_EQ(session_.AccessWebPage({.url = LocalText(http_.Url("/seen")), .requestCookies = &used}),
             "[mine=1]");
 
   // A copy carries the cookies and shares the request object; Reset forgets both.
@@ -172,7 +174,7 @@ TEST_F(HttpSessionTest, CookiesAreStoredSentAndOverridden) {
   EXPECT_NE(copy.GetRequestObject(), session_.GetRequestObject());
 
   // Storing after a response without cookies (or a failed one) empties the store.
-  session_.AccessWebPage({.url = http_.Url("/target"), .storeCookies = true});
+  session_.AccessWebPage({.url = LocalText(http_.Url("/target")), .storeCookies = true});
   EXPECT_EQ(session_.cookies(), "");
 }
 
@@ -183,7 +185,7 @@ TEST_F(HttpSessionTest, SetCookieLinesAreReadAsWritten) {
                        "set-cookie: low=x;\r\nSet-Cookie: theme=dark\r\n"
                        "Set-Cookie: after=2; path=/\r\n"));
   });
-  session_.AccessWebPage({.url = raw.Url("/")});
+  session_.AccessWebPage({.url = LocalText(raw.Url("/"))});
   EXPECT_EQ(session_.GetCookieValue("lang"), "zh");
   EXPECT_EQ(session_.GetCookieValue("nb"), "1");
   // The value ends with its own line, never in a later one.
@@ -226,9 +228,9 @@ TEST_F(HttpSessionTest, HttpsKeepsTheStatusTextAndHeaderNames) {
 
   // The test certificate is self-signed.
   session_.AccessOption(HttpRequest::kOptionSslErrorIgnoreFlags, std::int32_t{13056});
-  EXPECT_EQ(
-      session_.AccessWebPage({.url = "https://127.0.0.1:" + std::to_string(port) + "/cookies"}),
-      "set");
+  EXPECT_EQ(session_.AccessWebPage(
+                {.url = LocalText("https://127.0.0.1:" + std::to_string(port) + "/cookies")}),
+            "set");
   EXPECT_EQ(session_.GetStatus(), 200);
   EXPECT_EQ(session_.GetStatusText(), "OK");
   EXPECT_EQ(session_.GetCookieValue("lang"), "zh");
@@ -243,22 +245,24 @@ TEST_F(HttpSessionTest, HttpsKeepsTheStatusTextAndHeaderNames) {
 TEST_F(HttpSessionTest, NamedProxyReceivesTheAbsoluteUri) {
   RawServer proxy(
       [](const RawServer::Connection& c, const std::string&) { c.Write(OkResponse("via proxy")); });
-  const std::string proxyAddress = "127.0.0.1:" + std::to_string(proxy.port());
-  EXPECT_EQ(session_.AccessWebPage(
-                WithPageArguments({.url = "http://example.invalid/q?a=1"}, 2, proxyAddress)),
+  const LocalText proxyAddress("127.0.0.1:" + std::to_string(proxy.port()));
+  EXPECT_EQ(session_.AccessWebPage(WithPageArguments(
+                {.url = LocalText("http://example.invalid/q?a=1")}, 2, proxyAddress)),
             "via proxy");
   ASSERT_EQ(proxy.requests().size(), 1u);
   EXPECT_EQ(proxy.requests()[0].rfind("GET http://example.invalid/q?a=1 HTTP/1.1\r\n", 0), 0u);
   // Not given: the proxy setting stays as it was.
-  EXPECT_EQ(session_.AccessWebPage(WithPageArguments({.url = "http://example.invalid/again"}, 2)),
+  EXPECT_EQ(session_.AccessWebPage(
+                WithPageArguments({.url = LocalText("http://example.invalid/again")}, 2)),
             "via proxy");
   // "-1" is the same as not given.
-  EXPECT_EQ(session_.AccessWebPage(
-                WithPageArguments({.url = "http://example.invalid/again"}, 2, Text("-1"))),
+  EXPECT_EQ(session_.AccessWebPage(WithPageArguments(
+                {.url = LocalText("http://example.invalid/again")}, 2, LocalText("-1"))),
             "via proxy");
   EXPECT_EQ(proxy.requests().size(), 3u);
   // Empty: the environment's defaults, here none.
-  EXPECT_EQ(session_.AccessWebPage(WithPageArguments({.url = http_.Url("/target")}, 2, Text(""))),
+  EXPECT_EQ(session_.AccessWebPage(
+                WithPageArguments({.url = LocalText(http_.Url("/target"))}, 2, LocalText(""))),
             "arrived");
   EXPECT_EQ(proxy.requests().size(), 3u);
 }
@@ -275,17 +279,17 @@ TEST_F(HttpSessionTest, IeProxyComesFromTheRegistryStoreThenTheEnvironment) {
 
   // No stored value: http_proxy.
   ::setenv("http_proxy", ("http://" + proxyAddress).c_str(), 1);
-  EXPECT_EQ(session_.AccessWebPage(
-                WithPageArguments({.url = "http://example.invalid/env"}, 2, Text("IE"))),
+  EXPECT_EQ(session_.AccessWebPage(WithPageArguments(
+                {.url = LocalText("http://example.invalid/env")}, 2, LocalText("IE"))),
             "via proxy");
   EXPECT_GE(events, 1);
   ::unsetenv("http_proxy");
 
   ASSERT_TRUE(RegistryStore::ForCurrentUser().WriteValue(
       "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
-      "ProxyServer", "http=" + proxyAddress + ";https=127.0.0.1:1"));
-  EXPECT_EQ(session_.AccessWebPage(
-                WithPageArguments({.url = "http://example.invalid/store"}, 2, Text("IE"))),
+      "ProxyServer", LocalView("http=" + proxyAddress + ";https=127.0.0.1:1")));
+  EXPECT_EQ(session_.AccessWebPage(WithPageArguments(
+                {.url = LocalText("http://example.invalid/store")}, 2, LocalText("IE"))),
             "via proxy");
   const auto requests = proxy.requests();
   ASSERT_EQ(requests.size(), 2u);
@@ -316,13 +320,14 @@ TEST_F(HttpSessionTest, TimeLimitsEndStalledExchanges) {
     RawServer raw([&](const RawServer::Connection& c, const std::string&) { s.serve(c); });
     const auto start = Clock::now();
     // 1.5 s: send and receive limits of 1500 ms, a wait of 1 s.
-    EXPECT_EQ(session_.AccessWebPage(WithPageArguments({.url = raw.Url("/")}, 1.5f)), "") << s.name;
+    EXPECT_EQ(session_.AccessWebPage(WithPageArguments({.url = LocalText(raw.Url("/"))}, 1.5f)), "")
+        << s.name;
     EXPECT_LT(SecondsSince(start), 3.5) << s.name;
     // A synchronous request has no wait step: the receive limit alone ends it.
     const auto syncStart = Clock::now();
-    EXPECT_EQ(
-        session_.AccessWebPage(WithPageArguments({.url = raw.Url("/"), .synchronous = true}, 1.5f)),
-        "")
+    EXPECT_EQ(session_.AccessWebPage(
+                  WithPageArguments({.url = LocalText(raw.Url("/")), .synchronous = true}, 1.5f)),
+              "")
         << s.name;
     const double took = SecondsSince(syncStart);
     EXPECT_GT(took, 1.3) << s.name;
@@ -335,9 +340,9 @@ TEST_F(HttpSessionTest, SetTimeoutsFillsMissingLimitsFromTheResolveLimit) {
   session_.SetTimeouts(800);
   const auto start = Clock::now();
   // -1 keeps the limits the object has.
-  EXPECT_EQ(
-      session_.AccessWebPage(WithPageArguments({.url = raw.Url("/"), .synchronous = true}, -1.0f)),
-      "");
+  EXPECT_EQ(session_.AccessWebPage(
+                WithPageArguments({.url = LocalText(raw.Url("/")), .synchronous = true}, -1.0f)),
+            "");
   const double took = SecondsSince(start);
   EXPECT_GT(took, 0.6);
   EXPECT_LT(took, 3.5);
@@ -353,11 +358,11 @@ TEST_F(HttpSessionTest, ADripIsNotAStallButTheWaitStillEnds) {
   });
   // Receive limit 1 s, but a byte comes every 0.3 s: the exchange completes after ~1.8 s.
   session_.SetTimeouts(1000);
-  EXPECT_EQ(
-      session_.AccessWebPage(WithPageArguments({.url = raw.Url("/"), .synchronous = true}, -1.0f)),
-      "abcdef");
+  EXPECT_EQ(session_.AccessWebPage(
+                WithPageArguments({.url = LocalText(raw.Url("/")), .synchronous = true}, -1.0f)),
+            "abcdef");
   // A wait of 1 s ends first; the transfer goes on and a later wait completes it.
-  EXPECT_EQ(session_.AccessWebPage(WithPageArguments({.url = raw.Url("/")}, 1.5f)), "");
+  EXPECT_EQ(session_.AccessWebPage(WithPageArguments({.url = LocalText(raw.Url("/"))}, 1.5f)), "");
   EXPECT_TRUE(session_.WaitForResponse(5));
   EXPECT_EQ(session_.GetResponseBody(), "abcdef");
 }
@@ -381,36 +386,39 @@ TEST_F(HttpSessionTest, BrokenServersGiveEmptyResults) {
   for (const auto& [name, reply] : replies) {
     RawServer raw([&](const RawServer::Connection& c, const std::string&) { c.Write(reply); });
     const auto start = Clock::now();
-    EXPECT_EQ(session_.AccessWebPage(WithPageArguments({.url = raw.Url("/")}, 2)), "") << name;
+    EXPECT_EQ(session_.AccessWebPage(WithPageArguments({.url = LocalText(raw.Url("/"))}, 2)), "")
+        << name;
     EXPECT_EQ(session_.GetStatus(), 0) << name;
     EXPECT_EQ(session_.GetAllResponseHeaders(), "") << name;
     EXPECT_LT(SecondsSince(start), 3.5) << name;
   }
   const std::string closed = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/";
-  EXPECT_EQ(session_.AccessWebPage({.url = closed}), "");
-  EXPECT_EQ(session_.AccessWebPageBytes({.url = closed}), "");
-  EXPECT_EQ(session_.GetRedirectTarget(closed), "");
+  EXPECT_EQ(session_.AccessWebPage({.url = LocalText(closed)}), "");
+  EXPECT_EQ(session_.AccessWebPageBytes({.url = LocalText(closed)}), "");
+  EXPECT_EQ(session_.GetRedirectTarget(LocalView(closed)), "");
 }
 
 TEST_F(HttpSessionTest, EncodingChoices) {
   for (const int encoding : {-1, -2, 0}) {
-    EXPECT_EQ(session_.AccessWebPage(
-                  WithPageArguments({.url = http_.Url("/zero")}, 0, std::nullopt, encoding)),
+    EXPECT_EQ(session_.AccessWebPage(WithPageArguments({.url = LocalText(http_.Url("/zero"))}, 0,
+                                                       std::nullopt, encoding)),
               "ab")
         << encoding;
   }
-  EXPECT_EQ(session_.AccessWebPageBytes({.url = http_.Url("/zero")}), std::string("ab\0cd", 5));
+  EXPECT_EQ(session_.AccessWebPageBytes({.url = LocalText(http_.Url("/zero"))}),
+            std::string("ab\0cd", 5));
   // The status is not examined: an error page is returned like any other.
-  EXPECT_NE(session_.AccessWebPage({.url = http_.Url("/missing")}), "x");
+  EXPECT_NE(session_.AccessWebPage({.url = LocalText(http_.Url("/missing"))}), "x");
   EXPECT_EQ(session_.GetStatus(), 404);
 }
 
 TEST_F(HttpSessionTest, SynchronousSkipsTheWaitAndTheHookIsCalledWhileWaiting) {
   int events = 0;
   session_.SetProcessEventsHook([&] { ++events; });
-  EXPECT_EQ(session_.AccessWebPage({.url = http_.Url("/slow"), .synchronous = true}), "late");
+  EXPECT_EQ(session_.AccessWebPage({.url = LocalText(http_.Url("/slow")), .synchronous = true}),
+            "late");
   EXPECT_EQ(events, 0);
-  EXPECT_EQ(session_.AccessWebPage({.url = http_.Url("/slow")}), "late");
+  EXPECT_EQ(session_.AccessWebPage({.url = LocalText(http_.Url("/slow"))}), "late");
   EXPECT_GE(events, 5);
 }
 
@@ -420,7 +428,7 @@ TEST_F(HttpSessionTest, RedirectProbes) {
         "HTTP/1.1 302 Found\r\nLocation: http://elsewhere/x\r\nContent-Length: 0\r\n"
         "Connection: close\r\n\r\n");
   });
-  EXPECT_EQ(session_.GetRedirectTarget(raw.Url("/a")), "http://elsewhere/x");
+  EXPECT_EQ(session_.GetRedirectTarget(LocalView(raw.Url("/a"))), "http://elsewhere/x");
   ASSERT_EQ(raw.requests().size(), 1u);
   EXPECT_TRUE(
       InOrder(raw.requests()[0],
@@ -429,18 +437,18 @@ TEST_F(HttpSessionTest, RedirectProbes) {
                "\r\nAccept: image/gif, image/x-xbitmap, image/jpeg, imagepeg, "
                "application/x-shockwave-flash, application/x-silverlight, */*\r\n"}))
       << raw.requests()[0];
-  EXPECT_EQ(session_.GetRedirectTargetTimed(raw.Url("/b")), "http://elsewhere/x");
-  EXPECT_EQ(session_.GetRedirectTargetTimed(raw.Url("/c"), true), "http://elsewhere/x");
+  EXPECT_EQ(session_.GetRedirectTargetTimed(LocalView(raw.Url("/b"))), "http://elsewhere/x");
+  EXPECT_EQ(session_.GetRedirectTargetTimed(LocalView(raw.Url("/c")), true), "http://elsewhere/x");
 
-  EXPECT_EQ(session_.GetRedirectTarget(http_.Url("/target")), "");
+  EXPECT_EQ(session_.GetRedirectTarget(LocalView(http_.Url("/target"))), "");
   // The probe's URL is used exactly as given; the timed probe adds the scheme.
-  EXPECT_EQ(session_.GetRedirectTarget(HostPort() + "/hop"), "");
-  EXPECT_EQ(session_.GetRedirectTargetTimed(HostPort() + "/hop"), "/target");
+  EXPECT_EQ(session_.GetRedirectTarget(LocalView(HostPort() + "/hop")), "");
+  EXPECT_EQ(session_.GetRedirectTargetTimed(LocalView(HostPort() + "/hop")), "/target");
   // Redirects stay switched off for the next request on the object.
-  session_.AccessWebPage({.url = http_.Url("/hop")});
+  session_.AccessWebPage({.url = LocalText(http_.Url("/hop"))});
   EXPECT_EQ(session_.GetStatus(), 302);
   EXPECT_EQ(session_.AccessOption(HttpRequest::kOptionEnableRedirects, 1), Variant(true));
-  EXPECT_EQ(session_.AccessWebPage({.url = http_.Url("/hop")}), "arrived");
+  EXPECT_EQ(session_.AccessWebPage({.url = LocalText(http_.Url("/hop"))}), "arrived");
 }
 
 TEST_F(HttpSessionTest, SessionWithoutARequestAnswersEmpty) {
@@ -452,8 +460,8 @@ TEST_F(HttpSessionTest, SessionWithoutARequestAnswersEmpty) {
   EXPECT_FALSE(s.WaitForResponse(0));
   EXPECT_EQ(s.GetSetCookieLines(), "");
   EXPECT_EQ(s.GetResponseCookies(), "");
-  EXPECT_EQ(s.AccessOption(99, std::nullopt, Text("v")), Variant(Text("v")));
-  EXPECT_EQ(s.AccessOption(99), Variant(Text("v")));
+  EXPECT_EQ(s.AccessOption(99, std::nullopt, LocalText("v")), Variant(LocalText("v")));
+  EXPECT_EQ(s.AccessOption(99), Variant(LocalText("v")));
 }
 
 }  // namespace

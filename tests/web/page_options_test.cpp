@@ -54,19 +54,22 @@ TEST(PageArguments, TimeoutSecondsFollowTheTimeLimitTable) {
 
 TEST(PageArguments, ProxyTextAndEncodingNumbers) {
   struct ProxyRow {
-    std::optional<Text> proxy;
+    std::optional<LocalText> proxy;
     ProxyChoice choice;
-    Text server;
+    std::string server;
   };
   const ProxyRow proxies[] = {
-      {std::nullopt, ProxyChoice::Unchanged, ""}, {Text("-1"), ProxyChoice::Unchanged, ""},
-      {Text(""), ProxyChoice::Defaults, ""},      {Text("IE"), ProxyChoice::CurrentUser, ""},
-      {Text("ie"), ProxyChoice::Named, "ie"},     {Text("p:3128"), ProxyChoice::Named, "p:3128"},
+      {std::nullopt, ProxyChoice::Unchanged, ""},
+      {LocalText("-1"), ProxyChoice::Unchanged, ""},
+      {LocalText(""), ProxyChoice::Defaults, ""},
+      {LocalText("IE"), ProxyChoice::CurrentUser, ""},
+      {LocalText("ie"), ProxyChoice::Named, "ie"},
+      {LocalText("p:3128"), ProxyChoice::Named, "p:3128"},
   };
   for (const ProxyRow& r : proxies) {
-    const PageOptions options = WithPageArguments({.proxyServer = "stale"}, 0, r.proxy);
-    EXPECT_EQ(options.proxy, r.choice) << r.proxy.value_or("(none)");
-    EXPECT_EQ(options.proxyServer, r.server) << r.proxy.value_or("(none)");
+    const PageOptions options = WithPageArguments({.proxyServer = LocalText("stale")}, 0, r.proxy);
+    EXPECT_EQ(options.proxy, r.choice) << r.proxy.value_or(LocalText("(none)"));
+    EXPECT_EQ(options.proxyServer, r.server) << r.proxy.value_or(LocalText("(none)"));
   }
 
   EXPECT_EQ(WithPageArguments({}, 0, std::nullopt, -2).reply, ReplyText::ObjectText);
@@ -77,7 +80,7 @@ TEST(PageArguments, ProxyTextAndEncodingNumbers) {
     EXPECT_EQ(static_cast<int>(options.encoding), kind);
   }
   // Everything else stays as given.
-  const PageOptions kept = WithPageArguments({.url = "u", .synchronous = true}, 2);
+  const PageOptions kept = WithPageArguments({.url = LocalText("u"), .synchronous = true}, 2);
   EXPECT_EQ(kept.url, "u");
   EXPECT_TRUE(kept.synchronous);
 }

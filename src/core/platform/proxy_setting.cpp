@@ -10,12 +10,12 @@
 
 namespace xyx {
 
-Text CurrentUserProxyServer() {
+LocalText CurrentUserProxyServer() {
   const auto [key, name] = SplitValuePath(
       "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
       "Settings\\ProxyServer");
   if (auto stored = RegistryStore::ForCurrentUser().ReadValue(key, name)) return *stored;
-  return Utf8ToLocalText(Utf8View(GetEnvironment("http_proxy").value_or(std::string()))).str();
+  return Utf8ToLocalText(Utf8View(GetEnvironment("http_proxy").value_or(std::string())));
 }
 
 }  // namespace xyx

@@ -130,8 +130,8 @@ std::filesystem::path RegistryStore::DefaultPath() {
   return base / "xiyingxia" / "registry.ini";
 }
 
-std::optional<Text> RegistryStore::ReadValue(std::string_view keyPath,
-                                             std::string_view name) const {
+std::optional<LocalText> RegistryStore::ReadValue(std::string_view keyPath,
+                                                  std::string_view name) const {
   const auto lines = ReadLines(file_);
   if (!lines) return std::nullopt;
   bool inKey = false;
@@ -144,16 +144,15 @@ std::optional<Text> RegistryStore::ReadValue(std::string_view keyPath,
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     if (SameName(std::string_view(line).substr(0, eq), name)) {
-      return Utf8ToLocalText(Utf8View(std::string_view(line).substr(eq + 1))).str();
+      return Utf8ToLocalText(Utf8View(std::string_view(line).substr(eq + 1)));
     }
   }
   return std::nullopt;
 }
 
-bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
-                               std::string_view value) {
+bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name, LocalView value) {
   const std::optional<std::string> header = KeyHeader(keyPath);
-  const std::optional<std::string> entry = ValueLine(name, value);
+  const std::optional<std::string> entry = ValueLine(name, value.view());
   if (!header || !entry) return false;
 
   const ChangeLock lock(file_);
@@ -189,11 +188,11 @@ bool RegistryStore::WriteValue(std::string_view keyPath, std::string_view name,
   return WriteLines(file_, lines);
 }
 
-std::optional<std::vector<std::pair<Text, Text>>> RegistryStore::ReadValues(
+std::optional<std::vector<std::pair<LocalText, LocalText>>> RegistryStore::ReadValues(
     std::string_view keyPath) const {
   const auto lines = ReadLines(file_);
   if (!lines) return std::nullopt;
-  std::vector<std::pair<Text, Text>> values;
+  std::vector<std::pair<LocalText, LocalText>> values;
   bool inKey = false;
   for (const std::string& line : *lines) {
     if (const auto section = SectionOf(line)) {
@@ -203,19 +202,19 @@ std::optional<std::vector<std::pair<Text, Text>>> RegistryStore::ReadValues(
     const std::size_t eq = line.find('=');
     // Strict: a line that is not UTF-8 is someone else's or damaged.
     if (!inKey || eq == std::string::npos || !Utf8ToGb18030(line)) continue;
-    values.emplace_back(Utf8ToLocalText(Utf8View(std::string_view(line).substr(0, eq))).str(),
-                        Utf8ToLocalText(Utf8View(std::string_view(line).substr(eq + 1))).str());
+    values.emplace_back(Utf8ToLocalText(Utf8View(std::string_view(line).substr(0, eq))),
+                        Utf8ToLocalText(Utf8View(std::string_view(line).substr(eq + 1))));
   }
   return values;
 }
 
 bool RegistryStore::ReplaceValues(std::string_view keyPath,
-                                  const std::vector<std::pair<Text, Text>>& values) {
+                                  const std::vector<std::pair<LocalText, LocalText>>& values) {
   const std::optional<std::string> header = KeyHeader(keyPath);
   if (!header) return false;
   std::vector<std::string> entries;
   for (const auto& [name, value] : values) {
-    std::optional<std::string> entry = ValueLine(name, value);
+    std::optional<std::string> entry = ValueLine(name.view(), value.view());
     if (!entry) return false;
     entries.push_back(std::move(*entry));
   }
@@ -238,11 +237,11 @@ bool RegistryStore::ReplaceValues(std::string_view keyPath,
   return WriteLines(file_, lines);
 }
 
-std::pair<Text, Text> SplitValuePath(std::string_view fullPath) {
+std::pair<std::string, std::string> SplitValuePath(std::string_view fullPath) {
   // Char-aware: 0x5C can be the second byte of a double-byte character.
   const std::size_t slash = FindLastText(fullPath, "\\", fullPath.size());
-  if (slash == std::string_view::npos) return {Text(), Text(fullPath)};
-  return {Text(fullPath.substr(0, slash)), Text(fullPath.substr(slash + 1))};
+  if (slash == std::string_view::npos) return {std::string(), std::string(fullPath)};
+  return {std::string(fullPath.substr(0, slash)), std::string(fullPath.substr(slash + 1))};
 }
 
 }  // namespace xyx

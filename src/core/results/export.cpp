@@ -6,8 +6,8 @@
 
 namespace xyx {
 
-void AppendAddressLine(Bytes& list, std::string_view address) {
-  list += address;
+void AppendAddressLine(std::string& list, LocalView address) {
+  list += address.view();
   list += "\r\n";
 }
 

@@ -6,13 +6,14 @@
 // The exported address list: one address per line in local text, each line ended by CR LF,
 // no byte-order mark. An empty list gives no bytes.
 
-#include <string_view>
+#include <string>
 
-#include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 
 namespace xyx {
 
 // Appends one line of the list: the address and CR LF.
-void AppendAddressLine(Bytes& list, std::string_view address);
+// Appends one address and CR LF to an address list being built in local text.
+void AppendAddressLine(std::string& list, LocalView address);
 
 }  // namespace xyx

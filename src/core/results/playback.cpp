@@ -18,19 +18,19 @@ namespace xyx {
 
 namespace {
 
-std::pair<Text, Text> PlayerKeyAndName() {
+std::pair<std::string, std::string> PlayerKeyAndName() {
   auto [key, name] = SplitValuePath(kPlayerRegistryValue);
-  return {Text(kPlayerRegistryRoot) + "\\" + key, name};
+  return {std::string(kPlayerRegistryRoot) + "\\" + key, name};
 }
 
 }  // namespace
 
-Text ReadPlayerValue(const RegistryStore& store) {
+LocalText ReadPlayerValue(const RegistryStore& store) {
   const auto [key, name] = PlayerKeyAndName();
-  return store.ReadValue(key, name).value_or(Text());
+  return store.ReadValue(key, name).value_or(LocalText());
 }
 
-bool WritePlayerValue(RegistryStore& store, std::string_view path) {
+bool WritePlayerValue(RegistryStore& store, LocalView path) {
   const auto [key, name] = PlayerKeyAndName();
   return store.WriteValue(key, name, path);
 }
@@ -39,15 +39,15 @@ std::string EscapeXmlAttribute(std::string_view text) {
   return XmlEscapeUtf8(text, true);
 }
 
-Bytes PlaylistContent(std::string_view address) {
-  const std::string href = EscapeXmlAttribute(ToUtf8Bytes(LocalView(address)).view());
-  Bytes out;
+Utf8Text PlaylistContent(LocalView address) {
+  const std::string href = EscapeXmlAttribute(ToUtf8Bytes(address).view());
+  std::string out;
   const std::size_t star = kPlaylistTemplate.find('*');
   out.reserve(kPlaylistTemplate.size() + href.size());
   out += kPlaylistTemplate.substr(0, star);
   out += href;
   out += kPlaylistTemplate.substr(star + 1);
-  return out;
+  return Utf8Text(std::move(out));
 }
 
 bool PathExists(std::string_view localPath) {

@@ -31,15 +31,15 @@ inline constexpr std::string_view kPlaylistTemplate =
 inline constexpr std::string_view kPlaylistSuffix = ".qsed";
 
 // The player value of the store; empty when it is missing.
-Text ReadPlayerValue(const RegistryStore& store);
-bool WritePlayerValue(RegistryStore& store, std::string_view path);
+LocalText ReadPlayerValue(const RegistryStore& store);
+bool WritePlayerValue(RegistryStore& store, LocalView path);
 
 // "&", "<", ">" and '"' as character references, so that an attribute value stays one value.
 std::string EscapeXmlAttribute(std::string_view text);
 
 // The playlist for an address given in local text: the template with the address's UTF-8
 // bytes, escaped, in place of the "*".
-Bytes PlaylistContent(std::string_view address);
+Utf8Text PlaylistContent(LocalView address);
 
 // True when something of that name exists (a directory counts), for a local-text path.
 bool PathExists(std::string_view localPath);

@@ -48,7 +48,7 @@ bool PlayerLocator::Choose(LocalText file) {
   bool stored = true;
   // Writing the same value again would only replace the file.
   if (ReadPlayerValue(store) != chosenFile_.view()) {
-    stored = WritePlayerValue(store, chosenFile_.view());
+    stored = WritePlayerValue(store, chosenFile_);
   }
   path_ = chosenFile_;
   return stored;

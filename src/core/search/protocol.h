@@ -36,16 +36,16 @@ Utf8Text ToUtf8Bytes(LocalView text);
 // after it, letter case exact; `position` moves past the tail. Nothing found gives the empty
 // text and leaves `position` as it was. TextBetween's rules otherwise (an empty head or tail
 // stands for the start or end of the text).
-Text CutBetween(std::string_view text, std::string_view head, std::string_view tail,
-                int skipAfterHead, int trimBeforeTail, long long& position);
+LocalText CutBetween(LocalView text, LocalView head, LocalView tail, int skipAfterHead,
+                     int trimBeforeTail, long long& position);
 
 // The exact start marker of the result text, and the end tag that closes it.
-const Text& ResultHead();
+const LocalText& ResultHead();
 inline constexpr std::string_view kResultTail = "</return>";
 
 // The content of the reply's first return element written with the exact start marker, as a
 // view into the reply; nothing when the reply has no such element.
-std::optional<std::string_view> ResultTextView(std::string_view reply);
+std::optional<LocalView> ResultTextView(LocalView reply);
 
 // The result text of a reply: when the reply holds the exact start marker, the cut between it
 // and the first "</return>" after it (nothing without that); otherwise the text of the first

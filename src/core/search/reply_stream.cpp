@@ -158,7 +158,7 @@ class TextReader {
       ReadResult(text);
       return;
     }
-    const std::string_view head = ResultHead();
+    const std::string_view head = ResultHead().view();
     if (reply_.empty()) {
       const std::size_t at = FindText(text, head);
       if (at != npos) {
@@ -184,7 +184,7 @@ class TextReader {
   // The whole decoded text at once; kept without a copy when it holds no exact marker.
   void FeedWhole(std::string text) {
     if (reply_.empty() && !inResult_ && text.find('\0') == npos &&
-        FindText(text, ResultHead()) == npos) {
+        FindText(text, ResultHead().view()) == npos) {
       hasText_ = !text.empty();
       reply_ = std::move(text);
       headFrom_ = ResumeAt(reply_, 0, ResultHead().size());
@@ -202,10 +202,10 @@ class TextReader {
       // Without "</return>" the unfinished line is no record: it may be cut anywhere.
       end.resultText = true;
       end.ended = ended_;
-    } else if (const auto text = ReturnElementText(reply_)) {
+    } else if (const auto text = ReturnElementText(LocalView(reply_))) {
       end.resultText = true;
       end.ended = true;
-      ReadLines(*text);
+      ReadLines(text->view());
     } else {
       end.reply = LocalText(std::move(reply_));
     }
@@ -287,7 +287,7 @@ class TextReader {
   }
 
   void ReadLines(std::string_view lines) {
-    ResultRecordReader reader(lines);
+    ResultRecordReader reader{LocalView(lines)};
     RecordView record;
     bool isRecord = false;
     while (reader.Next(record, isRecord)) {

@@ -79,7 +79,7 @@ std::int64_t ParseSize(std::string_view text) {
 }
 
 std::int64_t ResourceRecord::SizeValue() const {
-  return ParseSize(size);
+  return ParseSize(size.view());
 }
 
 RecordView ResourceRecord::View() const {
@@ -145,32 +145,31 @@ std::string_view Field(std::string_view text, const ScannedLine& line, std::size
 }
 
 // A field as it stands, or with its references resolved into `resolved`.
-std::string_view FieldView(std::string_view field, bool reference, Text& resolved) {
+std::string_view FieldView(std::string_view field, bool reference, std::string& resolved) {
   if (!reference || field.find('&') == npos) return field;
-  resolved = ResolveXmlReferences(field);
+  resolved = ResolveXmlReferences(LocalView(field)).str();
   return resolved;
 }
 
-bool FillRecord(std::string_view text, const ScannedLine& line, std::array<Text, 5>& resolved,
-                RecordView& record) {
+bool FillRecord(std::string_view text, const ScannedLine& line,
+                std::array<std::string, 5>& resolved, RecordView& record) {
   if (!HasFiveFields(line)) return false;
-  std::string_view* fields[] = {&record.size, &record.hash, &record.actor, &record.extra,
-                                &record.name};
+  LocalView* fields[] = {&record.size, &record.hash, &record.actor, &record.extra, &record.name};
   for (std::size_t k = 0; k < 5; ++k) {
-    *fields[k] = FieldView(Field(text, line, k), line.reference, resolved[k]);
+    *fields[k] = LocalView(FieldView(Field(text, line, k), line.reference, resolved[k]));
   }
   return true;
 }
 
 bool FillRecord(std::string_view text, const ScannedLine& line, ResourceRecord& record) {
   if (!HasFiveFields(line)) return false;
-  Text* fields[] = {&record.size, &record.hash, &record.actor, &record.extra, &record.name};
+  LocalText* fields[] = {&record.size, &record.hash, &record.actor, &record.extra, &record.name};
   for (std::size_t k = 0; k < 5; ++k) {
     const std::string_view field = Field(text, line, k);
     if (line.reference && field.find('&') != npos) {
-      *fields[k] = ResolveXmlReferences(field);
+      *fields[k] = ResolveXmlReferences(LocalView(field));
     } else {
-      fields[k]->assign(field);
+      fields[k]->assign(LocalView(field));
     }
   }
   return true;
@@ -178,10 +177,10 @@ bool FillRecord(std::string_view text, const ScannedLine& line, ResourceRecord& 
 
 }  // namespace
 
-bool ResultLineReader::Next(std::string_view& line) {
+bool ResultLineReader::Next(LocalView& line) {
   ScannedLine scanned;
   if (!ScanLine(text_, scanner_, pos_, ended_, scanned)) return false;
-  line = text_.substr(scanned.start, scanned.end - scanned.start);
+  line = LocalView(text_.substr(scanned.start, scanned.end - scanned.start));
   return true;
 }
 
@@ -215,13 +214,15 @@ bool AppendLocalCodePoint(char32_t cp, std::string& out) {
 
 }  // namespace
 
-Text ResolveXmlReferences(std::string_view text) {
-  Text out;
-  AppendXmlResolved(text, XmlEncoding::kLocal, AppendLocalCodePoint, XmlMalformed::kKeep, out);
-  return out;
+LocalText ResolveXmlReferences(LocalView text) {
+  std::string out;
+  AppendXmlResolved(text.view(), XmlEncoding::kLocal, AppendLocalCodePoint, XmlMalformed::kKeep,
+                    out);
+  return LocalText(std::move(out));
 }
 
-std::optional<ResourceRecord> SplitResultLine(std::string_view line) {
+std::optional<ResourceRecord> SplitResultLine(LocalView lineText) {
+  const std::string_view line = lineText.view();
   // A line holds no line end, so one scan covers it whole.
   ScannedLine scanned;
   ScanWholeLine(line, scanned);
@@ -230,19 +231,20 @@ std::optional<ResourceRecord> SplitResultLine(std::string_view line) {
   return record;
 }
 
-void AppendQvodAddress(const RecordView& record, Text& out) {
+void AppendQvodAddress(const RecordView& record, std::string& out) {
   out.reserve(out.size() + 7 + record.size.size() + record.hash.size() + record.name.size() + 3);
-  AppendQvodAddressOf(out, [&record](Text& to, QvodField field) {
-    to += field == QvodField::kSize   ? record.size
-          : field == QvodField::kHash ? record.hash
-                                      : record.name;
+  AppendQvodAddressOf(out, [&record](std::string& to, QvodField field) {
+    to += (field == QvodField::kSize   ? record.size
+           : field == QvodField::kHash ? record.hash
+                                       : record.name)
+              .view();
   });
 }
 
-Text QvodAddress(const ResourceRecord& record) {
-  Text address;
+LocalText QvodAddress(const ResourceRecord& record) {
+  std::string address;
   AppendQvodAddress(record.View(), address);
-  return address;
+  return LocalText(std::move(address));
 }
 
 }  // namespace xyx

@@ -13,6 +13,7 @@
 
 #include "core/search/separator_scanner.h"
 #include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 
 namespace xyx {
 
@@ -24,11 +25,11 @@ std::int64_t ParseSize(std::string_view text);
 
 // The five fields of one result line, in line order.
 struct ResourceRecord {
-  Text size;  // decimal byte count, as it came
-  Text hash;
-  Text actor;
-  Text extra;  // not used
-  Text name;
+  LocalText size;  // decimal byte count, as it came
+  LocalText hash;
+  LocalText actor;
+  LocalText extra;  // not used
+  LocalText name;
 
   // The size as a number: leading blanks, one sign, digits up to the first other character;
   // no digits gives 0. Read as 64 bits so that sizes of 2 GiB and more keep their value.
@@ -40,23 +41,23 @@ struct ResourceRecord {
 // that holds a reference, into the reader's own buffer with the references resolved. Valid
 // until the reader's next line.
 struct RecordView {
-  std::string_view size;
-  std::string_view hash;
-  std::string_view actor;
-  std::string_view extra;
-  std::string_view name;
+  LocalView size;
+  LocalView hash;
+  LocalView actor;
+  LocalView extra;
+  LocalView name;
 
-  std::int64_t SizeValue() const { return ParseSize(size); }
+  std::int64_t SizeValue() const { return ParseSize(size.view()); }
 };
 
 // Takes lines from a result text: LF ends a line (one CR before it is dropped), 0x1A ends
 // the line and the whole text, and line ends are looked for only at character starts.
 class ResultLineReader {
  public:
-  explicit ResultLineReader(std::string_view text) : text_(text), scanner_(text) {}
+  explicit ResultLineReader(LocalView text) : text_(text.view()), scanner_(text_) {}
   // The reader keeps a view: a temporary text would be gone before the first line.
-  explicit ResultLineReader(std::string&&) = delete;
-  bool Next(std::string_view& line);
+  explicit ResultLineReader(LocalText&&) = delete;
+  bool Next(LocalView& line);
 
  private:
   std::string_view text_;
@@ -69,8 +70,8 @@ class ResultLineReader {
 // Every line counts, so that a caller can do its per-line work also after a skipped line.
 class ResultRecordReader {
  public:
-  explicit ResultRecordReader(std::string_view text) : text_(text), scanner_(text) {}
-  explicit ResultRecordReader(std::string&&) = delete;
+  explicit ResultRecordReader(LocalView text) : text_(text.view()), scanner_(text_) {}
+  explicit ResultRecordReader(LocalText&&) = delete;
   // Steps over one line; false when no line is left. `isRecord` tells whether the line has
   // exactly five fields; then `record` holds them. The record's buffers are reused from line
   // to line, so reading costs no allocation once they are large enough.
@@ -83,17 +84,17 @@ class ResultRecordReader {
   SeparatorScanner scanner_;
   std::size_t pos_ = 0;
   bool ended_ = false;
-  std::array<Text, 5> resolved_;  // fields with references, resolved
+  std::array<std::string, 5> resolved_;  // fields with references, resolved
 };
 
 // The record of a line with exactly five fields; nothing for any other line. Character and
 // entity references in each field are resolved after the split, so "&#124;" never splits.
-std::optional<ResourceRecord> SplitResultLine(std::string_view line);
+std::optional<ResourceRecord> SplitResultLine(LocalView line);
 
 // Resolves &amp; &lt; &gt; &quot; &apos; &#NN; &#xNN;. A reference to a control character
 // (U+0000 to U+001F, U+007F) gives a space, so that a field stays on one line. An unknown or
 // malformed reference stays as it is.
-Text ResolveXmlReferences(std::string_view text);
+LocalText ResolveXmlReferences(LocalView text);
 
 // A resource's address, written in one place: "qvod://" size "|" hash "|" name "|".
 // `append(out, field)` appends a field in the output's own form, so that the window (UTF-16 from
@@ -111,8 +112,8 @@ void AppendQvodAddressOf(Out& out, AppendField&& append) {
   out.push_back(static_cast<Unit>('|'));
 }
 
-// The address of a record, its fields as they came.
-Text QvodAddress(const ResourceRecord& record);
-void AppendQvodAddress(const RecordView& record, Text& out);
+// The address of a record, its fields as they came: local text (appended to `out`'s bytes).
+LocalText QvodAddress(const ResourceRecord& record);
+void AppendQvodAddress(const RecordView& record, std::string& out);
 
 }  // namespace xyx

@@ -10,7 +10,7 @@ namespace xyx {
 
 namespace {
 
-void AppendCdata(Text& out, std::string_view cdata) {
+void AppendCdata(std::string& out, std::string_view cdata) {
   for (const char c : cdata) {
     if (c == '&') {
       out += "&amp;";
@@ -22,17 +22,17 @@ void AppendCdata(Text& out, std::string_view cdata) {
 
 }  // namespace
 
-std::optional<Text> ReturnElementText(std::string_view reply) {
+std::optional<LocalText> ReturnElementText(LocalView reply) {
   using enum XmlToken::Kind;
-  XmlTokenizer tokens(reply, XmlEncoding::kLocal);
+  XmlTokenizer tokens(reply.view(), XmlEncoding::kLocal);
   XmlToken start;
   for (;;) {
     start = tokens.Next();
     if (start.kind == kEnd || start.kind == kError) return std::nullopt;
     if (start.kind == kStartTag && XmlLocalName(start.text) == "return") break;
   }
-  Text out;
-  if (start.selfClosing) return out;
+  std::string out;
+  if (start.selfClosing) return LocalText();
   std::size_t depth = 0;
   for (;;) {
     const XmlToken token = tokens.Next();
@@ -49,7 +49,7 @@ std::optional<Text> ReturnElementText(std::string_view reply) {
       case kEndTag:
         if (depth == 0) {
           if (token.text != start.text) return std::nullopt;
-          return out;
+          return LocalText(std::move(out));
         }
         --depth;
         break;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 
 namespace xyx {
 
@@ -19,6 +19,6 @@ namespace xyx {
 // written "&amp;" so that the field reader gives it back unchanged, comments, processing
 // instructions and the tags of any child elements dropped. An empty element gives the empty
 // text. Nothing when the reply holds no such element or does not close it.
-std::optional<Text> ReturnElementText(std::string_view reply);
+std::optional<LocalText> ReturnElementText(LocalView reply);
 
 }  // namespace xyx

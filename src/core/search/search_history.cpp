@@ -20,7 +20,7 @@ bool Keepable(std::string_view keyword) {
 
 void SearchHistory::Load() {
   entries_.clear();
-  const std::optional<Text> on = store_.ReadValue(kSettingsKey, kSwitchName);
+  const std::optional<LocalText> on = store_.ReadValue(kSettingsKey, kSwitchName);
   enabled_ = !(on && *on == "0");
   if (enabled_) entries_ = Read();
 }
@@ -31,19 +31,20 @@ std::vector<LocalText> SearchHistory::Read() const {
   if (!values) return entries;
   // In the order of their numbers, whatever order the lines are in; lines that are not ours
   // are skipped.
-  std::vector<std::pair<unsigned, const Text*>> numbered;
+  std::vector<std::pair<unsigned, const LocalText*>> numbered;
   for (const auto& [name, value] : *values) {
-    if (name.empty() || name.size() > 3 || name.find_first_not_of("0123456789") != Text::npos) {
+    if (name.empty() || name.size() > 3 ||
+        name.view().find_first_not_of("0123456789") != std::string_view::npos) {
       continue;
     }
-    numbered.emplace_back(static_cast<unsigned>(std::stoul(name)), &value);
+    numbered.emplace_back(static_cast<unsigned>(std::stoul(name.str())), &value);
   }
   std::stable_sort(numbered.begin(), numbered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& entry : numbered) {
-    const Text& value = *entry.second;
+    const LocalText& value = *entry.second;
     if (entries.size() >= kMostEntries) break;
-    if (!Keepable(value)) continue;
+    if (!Keepable(value.view())) continue;
     if (std::any_of(entries.begin(), entries.end(),
                     [&value](const LocalText& e) { return e.view() == value; })) {
       continue;
@@ -54,7 +55,7 @@ std::vector<LocalText> SearchHistory::Read() const {
 }
 
 bool SearchHistory::Store() {
-  std::vector<std::pair<Text, Text>> values;
+  std::vector<std::pair<LocalText, LocalText>> values;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     values.emplace_back(std::to_string(i + 1), entries_[i].str());
   }

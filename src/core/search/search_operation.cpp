@@ -25,8 +25,8 @@ SearchOutcome Failed(SearchFailure failure, std::string detail) {
 // The address and the transfer's own reason.
 std::string AtAddress(const SearchRequest& request, const HttpSession& session) {
   std::string detail = request.address.str();
-  const Text reason = session.GetFailureReason();
-  if (!reason.empty()) detail += ": " + reason;
+  const LocalText reason = session.GetFailureReason();
+  if (!reason.empty()) detail += ": " + reason.str();
   return detail;
 }
 
@@ -59,7 +59,7 @@ SearchOutcome TransferFailure(HttpOutcome outcome, const SearchRequest& request,
   }
   failed.address = request.address;
   failed.transfer = outcome;
-  failed.reason = LocalText(session.GetFailureReason());
+  failed.reason = session.GetFailureReason();
   return failed;
 }
 
@@ -76,7 +76,7 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
                         const SearchSink& sink) {
   const Utf8Text body =
       BuildSearchRequestWithAccount(request.keyword, request.user, request.password);
-  PageOptions options{.url = request.address.str(),
+  PageOptions options{.url = request.address,
                       .postBytes = RawView(body.view()),
                       .proxy = request.proxy,
                       .proxyServer = request.proxyServer};
@@ -97,10 +97,10 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
       if (piece.announced >= 0 && sink.announced) {
         sink.announced(static_cast<std::uint64_t>(piece.announced));
       }
-      reader.Feed(RawView(piece.bytes));
+      reader.Feed(piece.bytes);
       if (sink.pieceRead) sink.pieceRead();
     } else {
-      otherReply.append(piece.bytes);
+      otherReply.append(piece.bytes.view());
     }
   });
 
@@ -134,8 +134,8 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
     failed = Failed(SearchFailure::SoapFault, FirstBytes(fault->view(), kMaxFaultBytes));
   } else if (!success) {
     std::string detail = std::to_string(status);
-    const Text statusText = session.GetStatusText();
-    if (!statusText.empty()) detail += " " + statusText;
+    const LocalText statusText = session.GetStatusText();
+    if (!statusText.empty()) detail += " " + statusText.str();
     failed = Failed(SearchFailure::HttpStatus, std::move(detail));
   } else {
     failed = Failed(SearchFailure::NotASearchReply, request.address.str());
@@ -148,10 +148,10 @@ SearchOutcome RunSearch(HttpSession& session, const SearchRequest& request,
 
 std::optional<LocalText> SoapFaultString(LocalView reply) {
   // The fault element of SOAP 1.1 holds an unqualified faultstring.
-  const auto fault =
-      TextBetweenView(reply.view(), "<faultstring>", "</faultstring>", 0, 0, nullptr, Case::Exact);
+  const auto fault = TextBetweenView(reply, LocalView("<faultstring>"), LocalView("</faultstring>"),
+                                     0, 0, nullptr, Case::Exact);
   if (!fault) return std::nullopt;
-  return LocalText(ResolveXmlReferences(*fault));
+  return ResolveXmlReferences(*fault);
 }
 
 }  // namespace xyx

@@ -43,7 +43,7 @@ struct SearchRequest {
   std::chrono::milliseconds timeLimit{0};
   // Through which proxy; Unchanged keeps the session's.
   ProxyChoice proxy = ProxyChoice::Unchanged;
-  Text proxyServer{};  // with ProxyChoice::Named
+  LocalText proxyServer{};  // with ProxyChoice::Named
 };
 
 // What a search hands over while it runs, on the thread that runs it.

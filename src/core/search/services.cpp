@@ -456,13 +456,13 @@ std::vector<SearchService> LoadServices(const RegistryStore& store) {
   // taken the first time.
   std::vector<std::pair<unsigned, std::string>> numbered;
   for (const auto& [name, value] : *values) {
-    const auto number = EntryNumber(name);
+    const auto number = EntryNumber(name.view());
     if (!number) continue;
     if (std::any_of(numbered.begin(), numbered.end(),
                     [&](const auto& entry) { return entry.first == *number; })) {
       continue;
     }
-    numbered.emplace_back(*number, LocalToUtf8(LocalView(value)).str());
+    numbered.emplace_back(*number, LocalToUtf8(value).str());
   }
   std::sort(numbered.begin(), numbered.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -477,14 +477,14 @@ std::vector<SearchService> LoadServices(const RegistryStore& store) {
 
 bool SaveServices(RegistryStore& store, const std::vector<SearchService>& services) {
   if (services.size() > kMostServices) return false;
-  std::vector<std::pair<Text, Text>> values;
+  std::vector<std::pair<LocalText, LocalText>> values;
   values.emplace_back("count", std::to_string(services.size()));
   bool anyPassword = false;
   for (std::size_t i = 0; i < services.size(); ++i) {
     const auto line = StoredLine(services[i]);
     if (!line) return false;
     anyPassword = anyPassword || !services[i].password.empty();
-    values.emplace_back(std::to_string(i + 1), Utf8ToLocalText(Utf8View(*line)).str());
+    values.emplace_back(LocalText(std::to_string(i + 1)), Utf8ToLocalText(Utf8View(*line)));
   }
   if (!store.ReplaceValues(kServicesKey, values)) return false;
   if (anyPassword) {

@@ -16,11 +16,11 @@ constexpr double kTolerance = 0.0000001;
 
 // As "%.13g" writes it, but always with a point: the C library's number formatting follows
 // the user's locale ("1,5" in German), and this text is the program's own.
-Text WriteNumber(double v) {
+std::string WriteNumber(double v) {
   std::array<char, 64> buf{};
   const auto [end, error] =
       std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::general, 13);
-  return error == std::errc() ? Text(buf.data(), end) : Text("0");
+  return error == std::errc() ? std::string(buf.data(), end) : std::string("0");
 }
 
 // Halves away from zero, with a small epsilon so that 1.005-like values written in binary a
@@ -34,7 +34,7 @@ double RoundTwoDecimals(double v) {
 
 }  // namespace
 
-Text SizeText(double v) {
+std::string SizeText(double v) {
   if (v - 1024 < -kTolerance) return WriteNumber(v) + " B";
   static constexpr std::array<const char*, 4> kUnits{" KB", " MB", " GB", " TB"};
   for (const char* unit : kUnits) {

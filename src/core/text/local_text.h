@@ -14,9 +14,6 @@
 
 namespace xyx {
 
-using Text = std::string;
-using Bytes = std::string;  // a counted byte sequence; may hold zero bytes
-
 inline constexpr std::size_t npos = std::string_view::npos;
 
 inline bool IsLeadByte(char c) {

@@ -34,6 +34,8 @@ class EncodedText {
   std::string_view view() const { return bytes_; }
   bool empty() const { return bytes_.empty(); }
   std::size_t size() const { return bytes_.size(); }
+  // Replaces the bytes keeping the buffer, for readers that refill one text line after line.
+  void assign(EncodedView<Encoding> view);
 
   friend bool operator==(const EncodedText&, const EncodedText&) = default;
   // Comparing with plain bytes passes nothing on, so it needs no conversion.
@@ -65,6 +67,11 @@ class EncodedView {
 
 template <typename Encoding>
 EncodedText<Encoding>::EncodedText(EncodedView<Encoding> view) : bytes_(view.view()) {}
+
+template <typename Encoding>
+void EncodedText<Encoding>::assign(EncodedView<Encoding> view) {
+  bytes_.assign(view.view());
+}
 
 struct LocalEncoding;  // GB18030, the program's own text
 struct Utf8Encoding;   // UTF-8: the service, the terminal, file names, the settings file

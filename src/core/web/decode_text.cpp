@@ -53,15 +53,15 @@ bool IsPlainAscii(std::string_view s) {
 
 // The strict conversion: the whole input in one call, nothing at all when any sequence is
 // invalid or incomplete, cut at the first zero byte.
-Text ConvertStrict(std::string_view rest, int kind) {
+std::string ConvertStrict(std::string_view rest, int kind) {
   // ASCII reads the same in UTF-8 and GB18030; skipping the converter changes nothing.
-  if (kind == kUtf8 && IsPlainAscii(rest)) return Text(rest);
+  if (kind == kUtf8 && IsPlainAscii(rest)) return std::string(rest);
   // UTF-8, the service's encoding, goes through the table: iconv's own speed on Chinese text
   // would cost more than the whole HTTP exchange.
   std::optional<std::string> out =
       kind == kUtf8 ? Utf8ToGb18030(rest)
                     : CachedConverter(Charset::Local, CharsetOf(kind)).Convert(rest);
-  if (!out) return Text();
+  if (!out) return {};
   const std::size_t zero = out->find('\0');
   if (zero != npos) out->resize(zero);
   return std::move(*out);
@@ -91,17 +91,19 @@ std::string_view ReadLocal(std::string_view data) {
   return data.substr(0, limit);
 }
 
-const Text& Utf8Declarations() {
-  static const Text list = UnescapeQuotes("charset=UTF-8[fg]charset=''UTF-8''[fg]charset='UTF-8'");
+const LocalText& Utf8Declarations() {
+  static const LocalText list =
+      UnescapeQuotes(LocalView("charset=UTF-8[fg]charset=''UTF-8''[fg]charset='UTF-8'"));
   return list;
 }
-const Text& Big5HkscsDeclarations() {
-  static const Text list =
-      UnescapeQuotes("charset=Big5-HKSCS[fg]charset=''Big5-HKSCS''[fg]charset='Big5-HKSCS'");
+const LocalText& Big5HkscsDeclarations() {
+  static const LocalText list = UnescapeQuotes(
+      LocalView("charset=Big5-HKSCS[fg]charset=''Big5-HKSCS''[fg]charset='Big5-HKSCS'"));
   return list;
 }
-const Text& Big5Declarations() {
-  static const Text list = UnescapeQuotes("charset=Big5[fg]charset=''Big5''[fg]charset='Big5'");
+const LocalText& Big5Declarations() {
+  static const LocalText list =
+      UnescapeQuotes(LocalView("charset=Big5[fg]charset=''Big5''[fg]charset='Big5'"));
   return list;
 }
 
@@ -115,12 +117,12 @@ constexpr std::string_view kUtf16BeBom{"\xFE\xFF", 2};
 
 }  // namespace
 
-MetaCharset DetectMetaCharset(std::string_view text) {
-  const Text head = TextBetween(text, "<head>", "</head>");
-  const std::string_view section = head.empty() ? text : std::string_view(head);
+MetaCharset DetectMetaCharset(LocalView text) {
+  const LocalText head = TextBetween(text, LocalView("<head>"), LocalView("</head>"));
+  const LocalView section = head.empty() ? text : LocalView(head);
   std::int64_t position = 0;
   for (;;) {
-    const Text tag = TextBetweenLenient(section, "<meta", ">", position);
+    const LocalText tag = TextBetweenLenient(section, LocalView("<meta"), LocalView(">"), position);
     if (tag.empty()) return {};
     if (ContainsAnyOrAll(tag, Utf8Declarations(), true)) return {true, 1};
     // Big5-HKSCS first: every Big5-HKSCS declaration also contains the Big5 one.
@@ -144,7 +146,7 @@ LocalText DecodeText(RawView body, int requestedKind, int& usedKind) {
       kind = kUtf16Be;
       position = 2;
     } else {
-      const MetaCharset meta = DetectMetaCharset(ReadLocal(data));
+      const MetaCharset meta = DetectMetaCharset(LocalView(ReadLocal(data)));
       kind = !meta.found      ? kLocalText
              : meta.kind == 1 ? kUtf8
              : meta.kind == 2 ? kBig5
@@ -157,16 +159,16 @@ LocalText DecodeText(RawView body, int requestedKind, int& usedKind) {
   }
   const std::string_view rest = data.substr(position);
 
-  Text text;
+  std::string text;
   if (kind >= kUtf8 && kind <= kBig5Hkscs) {
     text = ConvertStrict(rest, kind);
     if (text.empty()) {
       if (kind == kUtf8) {
         text = BytesToText(Utf8ToLocalText(Utf8View(rest)).view());
       } else if (kind == kUtf16Le || kind == kUtf16Be) {
-        text = Utf16ToLocal(rest, kind == kUtf16Be);
+        text = Utf16ToLocal(RawView(rest), kind == kUtf16Be).str();
       } else {
-        text = Big5ToLocal(BytesToText(rest));
+        text = Big5ToLocal(RawView(rest)).str();
       }
     }
   } else {
@@ -174,7 +176,7 @@ LocalText DecodeText(RawView body, int requestedKind, int& usedKind) {
     if (!text.empty()) kind = kUtf8;
   }
   if (text.empty()) {
-    text = Text(ReadLocal(data));
+    text = std::string(ReadLocal(data));
     kind = kLocalText;
   }
   usedKind = kind;
@@ -186,7 +188,8 @@ LocalText DecodeText(RawView data, int requestedKind) {
   return DecodeText(data, requestedKind, used);
 }
 
-Text Utf16ToLocal(std::string_view bytes, bool bigEndian) {
+LocalText Utf16ToLocal(RawView data, bool bigEndian) {
+  const std::string_view bytes = data.view();
   std::u16string units;
   units.reserve(bytes.size() / 2);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -197,13 +200,14 @@ Text Utf16ToLocal(std::string_view bytes, bool bigEndian) {
     if (unit == 0) break;
     units.push_back(unit);
   }
-  return Utf16ToLocalText(units).str();
+  return Utf16ToLocalText(units);
 }
 
-Text Big5ToLocal(std::string_view text) {
-  // A byte pair Big5 does not define becomes "?", like the platform's default character.
-  return BytesToText(
-      CachedConverter(Charset::Local, Charset::Big5).ConvertLenient(BytesToText(text), "?", 1));
+LocalText Big5ToLocal(RawView big5) {
+  // A byte pair Big5 does not define becomes "?", like the platform's default character. The
+  // input ends at its first zero byte.
+  return LocalText(BytesToText(CachedConverter(Charset::Local, Charset::Big5)
+                                   .ConvertLenient(BytesToText(big5.view()), "?", 1)));
 }
 
 }  // namespace xyx

@@ -9,7 +9,6 @@
 
 #include <string_view>
 
-#include "core/text/local_text.h"
 #include "core/text/typed_text.h"
 
 namespace xyx {
@@ -39,11 +38,11 @@ struct MetaCharset {
 
 // Looks for a UTF-8, Big5-HKSCS or Big5 charset declaration in the <meta> tags of the text's
 // head section (of the whole text when it has no non-empty "<head>" section).
-MetaCharset DetectMetaCharset(std::string_view text);
+MetaCharset DetectMetaCharset(LocalView text);
 
 // Lenient conversions used when the strict one rejects the data (UTF-8 takes the lenient
 // Utf8ToLocalText, up to the first zero byte).
-Text Utf16ToLocal(std::string_view bytes, bool bigEndian = false);
-Text Big5ToLocal(std::string_view text);
+LocalText Utf16ToLocal(RawView bytes, bool bigEndian = false);
+LocalText Big5ToLocal(RawView big5);
 
 }  // namespace xyx

@@ -26,10 +26,10 @@ bool IsToken(std::string_view s) {
 }
 
 // The URL in UTF-8 with spaces and bytes above 0x7F percent-encoded, as a browser sends it.
-std::string WireUrl(std::string_view localUrl) {
+std::string WireUrl(LocalView localUrl) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  const Utf8Text utf8 = LocalToUtf8(LocalView(localUrl));
+  const Utf8Text utf8 = LocalToUtf8(localUrl);
   for (char c : utf8.view()) {
     const auto b = static_cast<unsigned char>(c);
     if (b > 0x7F || b == ' ') {
@@ -50,8 +50,8 @@ bool IsHttpUrl(std::string_view url) {
 std::optional<bool> ToBool(const Variant& v) {
   if (const auto* b = std::get_if<bool>(&v)) return *b;
   if (const auto* i = std::get_if<std::int32_t>(&v)) return *i != 0;
-  if (const auto* t = std::get_if<Text>(&v)) {
-    return !(t->empty() || *t == "0" || EqualNoCase(*t, "false"));
+  if (const auto* t = std::get_if<LocalText>(&v)) {
+    return !(t->empty() || *t == "0" || EqualNoCase(t->view(), "false"));
   }
   return std::nullopt;
 }
@@ -72,7 +72,7 @@ bool HttpRequest::Valid() const {
   return impl_->easy && impl_->multi;
 }
 
-bool HttpRequest::Open(std::string_view method, std::string_view url, bool async) {
+bool HttpRequest::Open(std::string_view method, LocalView url, bool async) {
   Impl& d = *impl_;
   if (!Valid() || d.waiting) return false;
   d.Detach();
@@ -84,7 +84,7 @@ bool HttpRequest::Open(std::string_view method, std::string_view url, bool async
   d.serverCredentials.reset();
   d.proxyCredentials.reset();
   d.bodySink = nullptr;
-  if (!IsToken(method) || !IsHttpUrl(url) || HasControl(url)) return false;
+  if (!IsToken(method) || !IsHttpUrl(url.view()) || HasControl(url.view())) return false;
   d.method = std::string(method);
   d.url = WireUrl(url);
   d.async = async;
@@ -92,10 +92,10 @@ bool HttpRequest::Open(std::string_view method, std::string_view url, bool async
   return true;
 }
 
-bool HttpRequest::SetRequestHeader(std::string_view name, std::string_view value) {
+bool HttpRequest::SetRequestHeader(std::string_view name, LocalView value) {
   Impl& d = *impl_;
-  if (d.state != State::Opened || !IsToken(name) || HasControl(value)) return false;
-  std::string wireValue = LocalToUtf8(LocalView(Trim(value))).str();
+  if (d.state != State::Opened || !IsToken(name) || HasControl(value.view())) return false;
+  std::string wireValue = LocalToUtf8(LocalView(Trim(value.view()))).str();
   for (auto& [n, v] : d.headers) {
     if (EqualNoCase(n, name)) {
       v = std::move(wireValue);
@@ -106,10 +106,10 @@ bool HttpRequest::SetRequestHeader(std::string_view name, std::string_view value
   return true;
 }
 
-bool HttpRequest::Send(std::string_view body) {
+bool HttpRequest::Send(RawView body) {
   Impl& d = *impl_;
   if (d.state != State::Opened || d.waiting) return false;
-  d.body = std::string(body);
+  d.body = std::string(body.view());
   d.ClearResponse();
   d.connected = false;
   d.lastUp = d.lastDown = 0;
@@ -183,23 +183,23 @@ int HttpRequest::Status() const {
   return impl_->state == State::Done ? static_cast<int>(impl_->status) : 0;
 }
 
-Text HttpRequest::StatusText() const {
-  return impl_->state == State::Done ? impl_->statusText : Text();
+LocalText HttpRequest::StatusText() const {
+  return impl_->state == State::Done ? LocalText(impl_->statusText) : LocalText();
 }
 
-Bytes HttpRequest::ResponseBody() const {
-  return Bytes(ResponseBodyView());
+RawBytes HttpRequest::ResponseBody() const {
+  return RawBytes(ResponseBodyView());
 }
 
-std::string_view HttpRequest::ResponseBodyView() const {
-  return impl_->state == State::Done ? std::string_view(impl_->responseBody) : std::string_view();
+RawView HttpRequest::ResponseBodyView() const {
+  return impl_->state == State::Done ? RawView(impl_->responseBody) : RawView();
 }
 
-Text HttpRequest::ResponseText() const {
-  const std::string_view body = ResponseBodyView();
-  if (body.empty()) return Text();
+LocalText HttpRequest::ResponseText() const {
+  const std::string_view body = ResponseBodyView().view();
+  if (body.empty()) return LocalText();
   // The charset parameter of Content-Type, if any.
-  const Text type = GetResponseHeader("Content-Type");
+  const std::string type = GetResponseHeader("Content-Type").str();
   std::string charset;
   const std::size_t at = AsciiLower(type).find("charset=");
   if (at != std::string::npos) {
@@ -211,35 +211,35 @@ Text HttpRequest::ResponseText() const {
     charset = std::string(Trim(value));
   }
   if (charset.empty() || EqualNoCase(charset, "utf-8") || EqualNoCase(charset, "utf8")) {
-    return Utf8ToLocalText(Utf8View(body)).str();
+    return Utf8ToLocalText(Utf8View(body));
   }
   IconvConverter converter("GB18030", charset.c_str());
-  if (!converter.Valid()) return Utf8ToLocalText(Utf8View(body)).str();
-  return converter.ConvertLenient(body, "?", 1);
+  if (!converter.Valid()) return Utf8ToLocalText(Utf8View(body));
+  return LocalText(converter.ConvertLenient(body, "?", 1));
 }
 
 Variant HttpRequest::ResponseStream() const {
   if (impl_->state != State::Done) return {};
-  return VariantBytes{impl_->responseBody};
+  return VariantBytes{RawBytes(impl_->responseBody)};
 }
 
-Text HttpRequest::GetResponseHeader(std::string_view name) const {
-  if (impl_->state != State::Done || name.empty()) return Text();
+LocalText HttpRequest::GetResponseHeader(std::string_view name) const {
+  if (impl_->state != State::Done || name.empty()) return LocalText();
   for (const std::string& line : impl_->headerLines) {
     const std::size_t colon = line.find(':');
     if (colon != std::string::npos && EqualNoCase(Trim(line.substr(0, colon)), name)) {
-      return Text(Trim(std::string_view(line).substr(colon + 1)));
+      return LocalText(Trim(std::string_view(line).substr(colon + 1)));
     }
   }
-  return Text();
+  return LocalText();
 }
 
 HttpOutcome HttpRequest::LastOutcome() const {
   return impl_->outcome;
 }
 
-Text HttpRequest::FailureReason() const {
-  return impl_->failureReason;
+Utf8Text HttpRequest::FailureReason() const {
+  return Utf8Text(impl_->failureReason);
 }
 
 std::chrono::milliseconds HttpRequest::ExpiredLimit() const {
@@ -247,14 +247,14 @@ std::chrono::milliseconds HttpRequest::ExpiredLimit() const {
                                                                            : 0);
 }
 
-Text HttpRequest::GetAllResponseHeaders() const {
-  if (impl_->state != State::Done) return Text();
-  Text all;
+LocalText HttpRequest::GetAllResponseHeaders() const {
+  if (impl_->state != State::Done) return LocalText();
+  std::string all;
   for (const std::string& line : impl_->headerLines) {
     all += line;
     all += "\r\n";
   }
-  return all;
+  return LocalText(std::move(all));
 }
 
 bool HttpRequest::SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
@@ -269,21 +269,22 @@ bool HttpRequest::SetTimeouts(int resolveMs, int connectMs, int sendMs, int rece
   return true;
 }
 
-bool HttpRequest::SetProxy(int setting, std::string_view server, std::string_view bypass) {
+bool HttpRequest::SetProxy(int setting, LocalView server, LocalView bypass) {
   Impl& d = *impl_;
-  if (setting == kProxyNamed && (Trim(server).empty() || HasControl(server))) return false;
+  if (setting == kProxyNamed && (Trim(server.view()).empty() || HasControl(server.view()))) {
+    return false;
+  }
   if (setting != kProxyDefault && setting != kProxyDirect && setting != kProxyNamed) return false;
   d.proxySetting = setting;
-  d.proxyServer = setting == kProxyNamed ? LocalToUtf8(LocalView(server)).str() : std::string();
-  d.proxyBypass = setting == kProxyNamed ? LocalToUtf8(LocalView(bypass)).str() : std::string();
+  d.proxyServer = setting == kProxyNamed ? LocalToUtf8(server).str() : std::string();
+  d.proxyBypass = setting == kProxyNamed ? LocalToUtf8(bypass).str() : std::string();
   return true;
 }
 
-bool HttpRequest::SetCredentials(std::string_view user, std::string_view password, int flags) {
+bool HttpRequest::SetCredentials(LocalView user, LocalView password, int flags) {
   Impl& d = *impl_;
   if (d.state != State::Opened || (flags != 0 && flags != 1)) return false;
-  auto credentials =
-      std::make_pair(LocalToUtf8(LocalView(user)).str(), LocalToUtf8(LocalView(password)).str());
+  auto credentials = std::make_pair(LocalToUtf8(user).str(), LocalToUtf8(password).str());
   (flags == 0 ? d.serverCredentials : d.proxyCredentials) = std::move(credentials);
   return true;
 }
@@ -306,9 +307,9 @@ bool HttpRequest::SetOption(int option, const Variant& value) {
   return true;
 }
 
-bool HttpRequest::SetClientCertificate(std::string_view certificate) {
-  if (HasControl(certificate)) return false;
-  impl_->clientCertificate = std::string(certificate);
+bool HttpRequest::SetClientCertificate(Utf8View certificate) {
+  if (HasControl(certificate.view())) return false;
+  impl_->clientCertificate = std::string(certificate.view());
   return true;
 }
 

@@ -8,8 +8,9 @@
 // Every call fails quietly: a call out of order or a failed exchange gives false or the empty
 // result of its kind, and the response reads stay empty until a response is complete.
 //
-// Only http and https are spoken. Text crosses this interface as local text; the URL and the
-// request headers go out as UTF-8.
+// Only http and https are spoken. The URL, header values and texts cross this interface as local
+// text and go out as UTF-8 (response headers come back decoded from UTF-8); bodies are bytes as
+// sent; libcurl's failure reasons are UTF-8.
 
 #include <chrono>
 #include <cstddef>
@@ -18,7 +19,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/text/local_text.h"
+#include "core/text/typed_text.h"
 #include "core/web/variant.h"
 
 namespace xyx {
@@ -67,13 +68,13 @@ class HttpRequest {
   // Starts a new request; headers, body and credentials of the previous one are forgotten, time
   // limits, proxy and options are kept. A transfer still running is abandoned. The URL must be
   // absolute with the scheme http or https.
-  bool Open(std::string_view method, std::string_view url, bool async = false);
+  bool Open(std::string_view method, LocalView url, bool async = false);
   // Sets (or replaces, keeping its place) one request header between Open and Send. Headers go
   // out in the order they were first set; an empty value sends the header empty.
-  bool SetRequestHeader(std::string_view name, std::string_view value);
+  bool SetRequestHeader(std::string_view name, LocalView value);
   // Sends the opened request with `body` (bytes, sent as they are). Synchronous opens return when
   // the exchange has ended, true when a response arrived; asynchronous ones start the transfer.
-  bool Send(std::string_view body = {});
+  bool Send(RawView body = {});
   // Drives an asynchronous transfer for at most `timeoutSeconds` (negative: no limit). True when
   // the response is complete; false when it failed or the time is up, in which case the transfer
   // goes on and a later wait may still complete it. The wait hook runs every few tens of
@@ -85,21 +86,21 @@ class HttpRequest {
   // Response reads, empty (0) until a response is complete. Headers are those of the last
   // response only, not of redirect hops.
   int Status() const;
-  Text StatusText() const;
-  Bytes ResponseBody() const;
-  std::string_view ResponseBodyView() const;
+  LocalText StatusText() const;
+  RawBytes ResponseBody() const;
+  RawView ResponseBodyView() const;
   // The body as text, decoded by the charset of its Content-Type (UTF-8 when none is named).
-  Text ResponseText() const;
+  LocalText ResponseText() const;
   Variant ResponseStream() const;
-  Text GetResponseHeader(std::string_view name) const;  // the first one, name case ignored
-  Text GetAllResponseHeaders() const;                   // each line ended by CR LF
+  LocalText GetResponseHeader(std::string_view name) const;  // the first one, name case ignored
+  LocalText GetAllResponseHeaders() const;                   // each line ended by CR LF
   // Empties the response body once the caller has taken what it needs from it, and gives back
   // the memory of a large one (a search reply can be hundreds of megabytes, otherwise held
   // until the next request). Status, headers and outcome stay.
   void ReleaseResponseBody();
   // How the last request ended, and for a failure, why, in libcurl's words.
   HttpOutcome LastOutcome() const;
-  Text FailureReason() const;
+  Utf8Text FailureReason() const;
   // The time limit that ended the last request when it timed out (the connect limit, or the
   // send or receive limit that passed without progress); zero otherwise.
   std::chrono::milliseconds ExpiredLimit() const;
@@ -110,13 +111,13 @@ class HttpRequest {
   bool SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
   // `server` is "host:port" or a per-scheme list "http=host:port;https=host:port"; `bypass`
   // lists hosts reached directly, separated by ";" or ",".
-  bool SetProxy(int setting, std::string_view server = {}, std::string_view bypass = {});
+  bool SetProxy(int setting, LocalView server = {}, LocalView bypass = {});
   // Basic authentication, after Open: flags 0 for the server, 1 for the proxy.
-  bool SetCredentials(std::string_view user, std::string_view password, int flags = 0);
+  bool SetCredentials(LocalView user, LocalView password, int flags = 0);
   Variant Option(int option) const;
   bool SetOption(int option, const Variant& value);
   // A PEM file holding the client certificate and its key, used for https.
-  bool SetClientCertificate(std::string_view certificate);
+  bool SetClientCertificate(Utf8View certificate);
   // Accepted for compatibility; there is no automatic logon here.
   bool SetAutoLogonPolicy(int policy);
 
@@ -127,7 +128,7 @@ class HttpRequest {
   struct BodyPiece {
     int status = 0;               // the response's status code
     std::int64_t announced = -1;  // the length the response announced; -1: none
-    std::string_view bytes{};
+    RawView bytes{};
   };
   using BodySink = std::function<void(const BodyPiece& piece)>;
   void SetBodySink(BodySink sink);

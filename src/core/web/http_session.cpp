@@ -47,14 +47,14 @@ void HttpSession::CreateRequest() {
   if (request->Valid()) request_ = std::move(request);
 }
 
-void HttpSession::Open(std::string_view method, Text& url, bool async) {
+void HttpSession::Open(std::string_view method, LocalText& url, bool async) {
   // Only a URL without any scheme gets "http://"; "https://..." stays as it is.
-  if (!HasScheme(url)) url.insert(0, "http://");
+  if (!HasScheme(url.view())) url = LocalText("http://" + url.str());
   if (request_) request_->Open(method.empty() ? std::string_view("GET") : method, url, async);
 }
 
-void HttpSession::Open(std::string_view method, std::string_view url, bool async) {
-  Text copy(url);
+void HttpSession::Open(std::string_view method, LocalView url, bool async) {
+  LocalText copy(url);
   Open(method, copy, async);
 }
 
@@ -62,16 +62,16 @@ int HttpSession::GetStatus() const {
   return request_ ? request_->Status() : 0;
 }
 
-Text HttpSession::GetStatusText() const {
-  return request_ ? request_->StatusText() : Text();
+LocalText HttpSession::GetStatusText() const {
+  return request_ ? request_->StatusText() : LocalText();
 }
 
-Text HttpSession::GetResponseText() const {
-  return request_ ? BytesToText(request_->ResponseText()) : Text();
+LocalText HttpSession::GetResponseText() const {
+  return request_ ? LocalText(BytesToText(request_->ResponseText().view())) : LocalText();
 }
 
-Bytes HttpSession::GetResponseBody() const {
-  return request_ ? request_->ResponseBody() : Bytes();
+RawBytes HttpSession::GetResponseBody() const {
+  return request_ ? request_->ResponseBody() : RawBytes();
 }
 
 void HttpSession::ReleaseResponseBody() {
@@ -83,7 +83,8 @@ Variant HttpSession::GetResponseStream() const {
 }
 
 Variant HttpSession::AccessOption(int option, std::optional<std::int32_t> intValue,
-                                  std::optional<Text> textValue, std::optional<Bytes> bytesValue,
+                                  std::optional<LocalText> textValue,
+                                  std::optional<RawBytes> bytesValue,
                                   std::optional<Variant> variantValue) {
   if (!request_) return {};
   if (intValue) {
@@ -98,33 +99,32 @@ Variant HttpSession::AccessOption(int option, std::optional<std::int32_t> intVal
   return request_->Option(option);
 }
 
-void HttpSession::SetProxy(std::optional<int> setting, std::string_view server,
-                           std::string_view bypass) {
+void HttpSession::SetProxy(std::optional<int> setting, LocalView server, LocalView bypass) {
   if (request_) request_->SetProxy(setting.value_or(HttpRequest::kProxyNamed), server, bypass);
 }
 
-void HttpSession::SetCredentials(std::string_view user, std::string_view password, int flags) {
+void HttpSession::SetCredentials(LocalView user, LocalView password, int flags) {
   if (request_) request_->SetCredentials(user, password, flags);
 }
 
-void HttpSession::SetRequestHeader(std::string_view name, std::string_view value) {
+void HttpSession::SetRequestHeader(std::string_view name, LocalView value) {
   if (request_) request_->SetRequestHeader(name, value);
 }
 
-Text HttpSession::GetResponseHeader(std::string_view name) const {
-  return request_ ? request_->GetResponseHeader(name) : Text();
+LocalText HttpSession::GetResponseHeader(std::string_view name) const {
+  return request_ ? request_->GetResponseHeader(name) : LocalText();
 }
 
-Text HttpSession::GetAllResponseHeaders() const {
-  return request_ ? request_->GetAllResponseHeaders() : Text();
+LocalText HttpSession::GetAllResponseHeaders() const {
+  return request_ ? request_->GetAllResponseHeaders() : LocalText();
 }
 
 void HttpSession::Send(LocalView bodyText, RawView bodyBytes) {
   if (!request_) return;
   if (!bodyBytes.empty()) {
-    request_->Send(bodyBytes.view());
+    request_->Send(bodyBytes);
   } else if (!bodyText.empty()) {
-    request_->Send(LocalToUtf8(bodyText).view());
+    request_->Send(RawView(LocalToUtf8(bodyText).view()));
   } else {
     request_->Send();
   }
@@ -144,8 +144,8 @@ HttpOutcome HttpSession::GetOutcome() const {
   return request_ ? request_->LastOutcome() : HttpOutcome::None;
 }
 
-Text HttpSession::GetFailureReason() const {
-  return request_ ? request_->FailureReason() : Text("no request object");
+LocalText HttpSession::GetFailureReason() const {
+  return request_ ? Utf8ToLocalText(request_->FailureReason()) : LocalText("no request object");
 }
 
 void HttpSession::Abort() {
@@ -159,7 +159,7 @@ void HttpSession::SetTimeouts(int resolveMs, int connectMs, int sendMs, int rece
   if (request_) request_->SetTimeouts(resolveMs, connectMs, sendMs, receiveMs);
 }
 
-void HttpSession::SetClientCertificate(std::string_view certificate) {
+void HttpSession::SetClientCertificate(Utf8View certificate) {
   if (request_) request_->SetClientCertificate(certificate);
 }
 
@@ -167,35 +167,35 @@ void HttpSession::SetAutoLogonPolicy(int policy) {
   if (request_) request_->SetAutoLogonPolicy(policy);
 }
 
-Text HttpSession::GetCookieValue(std::string_view name) const {
-  const Text all = GetAllResponseHeaders();
+LocalText HttpSession::GetCookieValue(std::string_view name) const {
+  const std::string all = GetAllResponseHeaders().str();
   for (const std::string_view separator : {": ", ":"}) {
-    const Text key = Text("Set-Cookie") + Text(separator) + Text(name) + "=";
+    const std::string key = "Set-Cookie" + std::string(separator) + std::string(name) + "=";
     const std::size_t at = FindText(all, key);
     if (at == npos) continue;
     const std::size_t start = at + key.size();
     // The value ends at ";" or at the end of its own header line.
     std::size_t end = all.find_first_of(";\r\n", start);
     if (end == npos) end = all.size();
-    Text value = all.substr(start, end - start);
-    if (!value.empty()) return value;
+    if (end > start) return LocalText(all.substr(start, end - start));
   }
-  return Text();
+  return LocalText();
 }
 
-Text HttpSession::GetSetCookieLines() const {
-  Text lines;
-  for (const Text& line : SplitText(GetAllResponseHeaders(), "\r\n")) {
+LocalText HttpSession::GetSetCookieLines() const {
+  std::string lines;
+  for (const std::string& line : SplitText(GetAllResponseHeaders().view(), "\r\n")) {
     if (line.compare(0, kSetCookie.size(), kSetCookie) == 0) {
       lines += line;
       lines += "\r\n";
     }
   }
-  return lines;
+  return LocalText(std::move(lines));
 }
 
-Text HttpSession::GetResponseCookies() const {
-  return ReplaceAll(ReplaceAll(GetSetCookieLines(), "Set-Cookie: ", ""), "\r\n", "; ");
+LocalText HttpSession::GetResponseCookies() const {
+  return LocalText(
+      ReplaceAll(ReplaceAll(GetSetCookieLines().view(), "Set-Cookie: ", ""), "\r\n", "; "));
 }
 
 void HttpSession::Reset() {

@@ -5,7 +5,7 @@
 #pragma once
 // The program's HTTP client: one request object (shared by copies), one stored cookie text,
 // and the whole-request operations built on them. Every operation fails quietly with the empty
-// result of its kind.
+// result of its kind. URLs, header values and texts are local text; bodies are bytes as sent.
 
 #include <cstdint>
 #include <functional>
@@ -13,7 +13,6 @@
 #include <optional>
 #include <string_view>
 
-#include "core/text/local_text.h"
 #include "core/text/typed_text.h"
 #include "core/web/http_request.h"
 #include "core/web/page_options.h"
@@ -34,42 +33,42 @@ class HttpSession {
   HttpSession(const HttpSession& other);
   HttpSession& operator=(const HttpSession& other);
 
-  Text GetRedirectTarget(std::string_view url);
+  LocalText GetRedirectTarget(LocalView url);
   void RecreateRequest();
   void CreateRequest();
   // Puts "http://" in front of a URL without a scheme and writes the result back into `url`.
   // An empty method means "GET".
-  void Open(std::string_view method, Text& url, bool async = false);
-  void Open(std::string_view method, std::string_view url, bool async = false);
+  void Open(std::string_view method, LocalText& url, bool async = false);
+  void Open(std::string_view method, LocalView url, bool async = false);
   std::shared_ptr<HttpRequest> GetRequestObject() const { return request_; }
   int GetStatus() const;
-  Text GetStatusText() const;
-  Text GetResponseText() const;
-  Bytes GetResponseBody() const;
+  LocalText GetStatusText() const;
+  LocalText GetResponseText() const;
+  RawBytes GetResponseBody() const;
   // See HttpRequest::ReleaseResponseBody.
   void ReleaseResponseBody();
   Variant GetResponseStream() const;
   // Writes the first given value to the option, then reads the option back.
   Variant AccessOption(int option, std::optional<std::int32_t> intValue = std::nullopt,
-                       std::optional<Text> textValue = std::nullopt,
-                       std::optional<Bytes> bytesValue = std::nullopt,
+                       std::optional<LocalText> textValue = std::nullopt,
+                       std::optional<RawBytes> bytesValue = std::nullopt,
                        std::optional<Variant> variantValue = std::nullopt);
   // A setting that is not given means a named proxy server (2).
-  void SetProxy(std::optional<int> setting, std::string_view server, std::string_view bypass = {});
-  void SetCredentials(std::string_view user, std::string_view password, int flags = 0);
-  void SetRequestHeader(std::string_view name, std::string_view value);
-  Text GetResponseHeader(std::string_view name) const;
-  Text GetAllResponseHeaders() const;
+  void SetProxy(std::optional<int> setting, LocalView server, LocalView bypass = {});
+  void SetCredentials(LocalView user, LocalView password, int flags = 0);
+  void SetRequestHeader(std::string_view name, LocalView value);
+  LocalText GetResponseHeader(std::string_view name) const;
+  LocalText GetAllResponseHeaders() const;
   // Bytes win over text; a text body goes out as UTF-8; both empty send no body.
   void Send(LocalView bodyText = {}, RawView bodyBytes = {});
   bool WaitForResponse(int timeoutSeconds = 0);
   void Abort();
   // Connect, send and receive limits below 1 take the resolve limit.
   void SetTimeouts(int resolveMs, int connectMs = 0, int sendMs = 0, int receiveMs = 0);
-  void SetClientCertificate(std::string_view certificate);
+  void SetClientCertificate(Utf8View certificate);
   void SetAutoLogonPolicy(int policy);
-  Text GetCookieValue(std::string_view name) const;
-  Text GetSetCookieLines() const;
+  LocalText GetCookieValue(std::string_view name) const;
+  LocalText GetSetCookieLines() const;
 
   // GET (or POST, when a body is given) the options' URL with the program's headers, cookies,
   // proxy choice and time limits, and return the body as the options say. Failures give the
@@ -82,13 +81,13 @@ class HttpSession {
   void StreamWebPage(const PageOptions& options, HttpRequest::BodySink sink);
   // How the last request ended, and why it failed in the transfer's own words.
   HttpOutcome GetOutcome() const;
-  Text GetFailureReason() const;
-  void ClearCookies() { cookies_.clear(); }
-  Text GetRedirectTargetTimed(std::string_view url, bool synchronous = false);
+  LocalText GetFailureReason() const;
+  void ClearCookies() { cookies_ = LocalText(); }
+  LocalText GetRedirectTargetTimed(LocalView url, bool synchronous = false);
   void Reset();
-  Text GetResponseCookies() const;
+  LocalText GetResponseCookies() const;
 
-  const Text& cookies() const { return cookies_; }
+  const LocalText& cookies() const { return cookies_; }
 
   // "Let pending window events run": called once when a proxy is chosen and every few tens of
   // milliseconds while a request is awaited, so that the window can repaint.
@@ -102,7 +101,7 @@ class HttpSession {
   }
 
   std::shared_ptr<HttpRequest> request_;
-  Text cookies_;
+  LocalText cookies_;
   std::function<void()> processEvents_;
 };
 

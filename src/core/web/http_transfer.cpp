@@ -131,7 +131,7 @@ std::size_t HttpRequest::Impl::OnBody(char* data, std::size_t size, std::size_t 
     }
     impl->bodyBytes += n;
     impl->bodySink({static_cast<int>(impl->status), static_cast<std::int64_t>(length),
-                    std::string_view(data, n)});
+                    RawView(std::string_view(data, n))});
     return n;
   }
   if (n > impl->maxBody - impl->responseBody.size()) {

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string_view>
 
-#include "core/text/local_text.h"
 #include "core/text/typed_text.h"
 #include "core/web/decode_text.h"
 
@@ -49,20 +48,20 @@ struct TimeLimits {
 TimeLimits TimeLimitsFor(std::chrono::duration<double> t);
 
 struct PageOptions {
-  Text url{};            // local text; "http://" goes in front when it has no scheme
+  LocalText url{};       // "http://" goes in front when it has no scheme
   LocalView postText{};  // sent as UTF-8
   RawView postBytes{};   // sent as it is; wins over postText. Both empty: a GET.
   ReplyText reply = ReplyText::Decoded;
   TextEncodingKind encoding = kDetectEncoding;
   TimeLimits limits{};
   ProxyChoice proxy = ProxyChoice::Unchanged;
-  Text proxyServer{};
-  bool synchronous = false;        // block in Send without the wait step and its hook
-  std::string_view referer{};      // empty: the URL as given, trimmed
-  Text* requestCookies = nullptr;  // in and out; "-1" sends an empty "Cookie" header
-  bool storeCookies = false;       // keep this response's cookies for later accesses
-  std::string_view contentType{};  // empty: "application/x-www-form-urlencoded"
-  std::string_view userAgent{};    // empty: the program's default
+  LocalText proxyServer{};
+  bool synchronous = false;             // block in Send without the wait step and its hook
+  LocalView referer{};                  // empty: the URL as given, trimmed
+  LocalText* requestCookies = nullptr;  // in and out; "-1" sends an empty "Cookie" header
+  bool storeCookies = false;            // keep this response's cookies for later accesses
+  LocalView contentType{};              // empty: "application/x-www-form-urlencoded"
+  LocalView userAgent{};                // empty: the program's default
 };
 
 // The original argument conventions, translated once: `timeoutSeconds` -1 (within the shared
@@ -71,6 +70,7 @@ struct PageOptions {
 // proxy and any other text names a server; `encoding` -2 is the object's text, -1 the raw
 // bytes, anything else a TextEncodingKind. The rest of `options` stays as given.
 PageOptions WithPageArguments(PageOptions options, float timeoutSeconds,
-                              const std::optional<Text>& proxy = std::nullopt, int encoding = 0);
+                              const std::optional<LocalText>& proxy = std::nullopt,
+                              int encoding = 0);
 
 }  // namespace xyx

@@ -12,25 +12,25 @@ namespace {
 
 // A search copy of the source: markers stand in for an empty head or tail.
 struct Prepared {
-  Text head;
-  Text tail;
-  Text copy;  // used only when a marker was added
+  std::string head;
+  std::string tail;
+  std::string copy;  // used only when a marker was added
   bool marked = false;
   std::string_view View(std::string_view source) const { return marked ? copy : source; }
 };
 
-Prepared Prepare(std::string_view source, Text head, Text tail) {
+Prepared Prepare(std::string_view source, std::string head, std::string tail) {
   Prepared p;
   const bool noHead = head.empty();
   const bool noTail = tail.empty();
-  p.head = noHead ? Text(HeadMarker) : std::move(head);
-  p.tail = noTail ? Text(TailMarker) : std::move(tail);
+  p.head = noHead ? std::string(HeadMarker.view()) : std::move(head);
+  p.tail = noTail ? std::string(TailMarker.view()) : std::move(tail);
   if (noHead || noTail) {
     p.marked = true;
     p.copy.reserve(source.size() + 2 * HeadMarker.size());
-    if (noHead) p.copy.append(HeadMarker);
+    if (noHead) p.copy.append(HeadMarker.view());
     p.copy.append(source);
-    if (noTail) p.copy.append(TailMarker);
+    if (noTail) p.copy.append(TailMarker.view());
   }
   return p;
 }
@@ -91,8 +91,8 @@ std::string_view Between(std::string_view text, const Pair& p, std::size_t headL
   return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(length));
 }
 
-Text WithoutDoubleQuotes(std::string_view s) {
-  Text out;
+std::string WithoutDoubleQuotes(std::string_view s) {
+  std::string out;
   out.reserve(s.size());
   for (char c : s) {
     if (c != '"') out.push_back(c);
@@ -100,49 +100,57 @@ Text WithoutDoubleQuotes(std::string_view s) {
   return out;
 }
 
-}  // namespace
-
-Text UnescapeQuotes(std::string_view text) {
+std::string Unescaped(std::string_view text) {
   return ReplaceAll(text, "''", "\"");
 }
 
-std::optional<std::string_view> TextBetweenView(std::string_view source, std::string_view head,
-                                                std::string_view tail, int skipAfterHead,
-                                                int dropBeforeTail, std::int64_t* startPosition,
-                                                Case mode) {
-  if (head.empty() || tail.empty()) return std::nullopt;
-  const auto found = FindForward(source, head, tail, startPosition ? *startPosition : 0, mode);
-  if (!found) return std::nullopt;
-  if (startPosition) *startPosition = static_cast<std::int64_t>(found->t + tail.size()) + 1;
-  return Between(source, *found, head.size(), skipAfterHead, dropBeforeTail);
+}  // namespace
+
+LocalText UnescapeQuotes(LocalView text) {
+  return LocalText(Unescaped(text.view()));
 }
 
-Text TextBetween(std::string_view source, std::string_view head, std::string_view tail,
-                 int skipAfterHead, int dropBeforeTail, std::int64_t* startPosition, bool backwards,
-                 bool unescape, Case mode) {
-  const Prepared p = unescape ? Prepare(source, UnescapeQuotes(head), UnescapeQuotes(tail))
-                              : Prepare(source, Text(head), Text(tail));
+std::optional<LocalView> TextBetweenView(LocalView source, LocalView head, LocalView tail,
+                                         int skipAfterHead, int dropBeforeTail,
+                                         std::int64_t* startPosition, Case mode) {
+  if (head.empty() || tail.empty()) return std::nullopt;
+  const auto found = FindForward(source.view(), head.view(), tail.view(),
+                                 startPosition ? *startPosition : 0, mode);
+  if (!found) return std::nullopt;
+  if (startPosition) *startPosition = static_cast<std::int64_t>(found->t + tail.size()) + 1;
+  return LocalView(Between(source.view(), *found, head.size(), skipAfterHead, dropBeforeTail));
+}
+
+LocalText TextBetween(LocalView sourceText, LocalView headText, LocalView tailText,
+                      int skipAfterHead, int dropBeforeTail, std::int64_t* startPosition,
+                      bool backwards, bool unescape, Case mode) {
+  const std::string_view source = sourceText.view();
+  const std::string_view head = headText.view();
+  const std::string_view tail = tailText.view();
+  const Prepared p = unescape ? Prepare(source, Unescaped(head), Unescaped(tail))
+                              : Prepare(source, std::string(head), std::string(tail));
   const std::string_view text = p.View(source);
   const std::int64_t start = startPosition ? *startPosition : 0;
   const auto found = backwards ? FindBackward(text, p.head, p.tail, start, mode)
                                : FindForward(text, p.head, p.tail, start, mode);
-  if (!found) return Text();
+  if (!found) return LocalText();
   if (startPosition) {
     *startPosition = backwards ? static_cast<std::int64_t>(found->h) + 1
                                : static_cast<std::int64_t>(found->t + p.tail.size()) + 1;
   }
-  return Text(Between(text, *found, p.head.size(), skipAfterHead, dropBeforeTail));
+  return LocalText(Between(text, *found, p.head.size(), skipAfterHead, dropBeforeTail));
 }
 
-Text TextBetweenLenient(std::string_view source, std::string_view head, std::string_view tail,
-                        std::int64_t& startPosition, bool tailFirst, int skipAfterHead,
-                        int dropBeforeTail, bool keepQuotes) {
-  Text h = keepQuotes ? Text(head) : UnescapeQuotes(head);
-  Text t = keepQuotes ? Text(tail) : UnescapeQuotes(tail);
+LocalText TextBetweenLenient(LocalView sourceText, LocalView head, LocalView tail,
+                             std::int64_t& startPosition, bool tailFirst, int skipAfterHead,
+                             int dropBeforeTail, bool keepQuotes) {
+  const std::string_view source = sourceText.view();
+  std::string h = keepQuotes ? std::string(head.view()) : Unescaped(head.view());
+  std::string t = keepQuotes ? std::string(tail.view()) : Unescaped(tail.view());
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt == 1) {
-      Text bareHead = WithoutDoubleQuotes(h);
-      Text bareTail = WithoutDoubleQuotes(t);
+      std::string bareHead = WithoutDoubleQuotes(h);
+      std::string bareTail = WithoutDoubleQuotes(t);
       // Nothing to strip means the second try would repeat the first.
       if (bareHead == h && bareTail == t) break;
       h = std::move(bareHead);
@@ -155,16 +163,17 @@ Text TextBetweenLenient(std::string_view source, std::string_view head, std::str
                            : FindForward(text, p.head, p.tail, startPosition, Case::IgnoreAscii);
     if (!found) continue;
     startPosition = static_cast<std::int64_t>(found->t + p.tail.size()) + 1;
-    return Text(Between(text, *found, p.head.size(), skipAfterHead, dropBeforeTail));
+    return LocalText(Between(text, *found, p.head.size(), skipAfterHead, dropBeforeTail));
   }
-  return Text();
+  return LocalText();
 }
 
-bool ContainsAnyOrAll(std::string_view text, std::string_view list, bool any) {
-  const std::vector<Text> alternatives = SplitText(list, kAlternativeSeparator);
+bool ContainsAnyOrAll(LocalView text, LocalView list, bool any) {
+  const std::vector<std::string> alternatives =
+      SplitText(list.view(), kAlternativeSeparator.view());
   if (alternatives.empty()) return !any;
-  for (const Text& alternative : alternatives) {
-    const bool occurs = FindText(text, alternative, 0, Case::IgnoreAscii) != npos;
+  for (const std::string& alternative : alternatives) {
+    const bool occurs = FindText(text.view(), alternative, 0, Case::IgnoreAscii) != npos;
     if (any && occurs) return true;
     if (!any && !occurs) return false;
   }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/platform/proxy_setting.h"
+#include "core/text/local_text.h"
 #include "core/text/tolerance.h"
 #include "core/web/decode_text.h"
 #include "core/web/http_session.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr std::string_view kFullWidthSpace = "\xA1\xA1";
 
 // Removes ASCII spaces and full-width spaces from both ends.
-Text TrimUrl(std::string_view url) {
+LocalText TrimUrl(std::string_view url) {
   for (;;) {
     if (!url.empty() && url.front() == ' ') {
       url.remove_prefix(1);
@@ -40,7 +41,7 @@ Text TrimUrl(std::string_view url) {
       break;
     }
   }
-  return Text(url);
+  return LocalText(url);
 }
 
 int ClampToInt(double v) {
@@ -62,7 +63,7 @@ TimeLimits TimeLimitsFor(std::chrono::duration<double> t) {
 }
 
 PageOptions WithPageArguments(PageOptions options, float timeoutSeconds,
-                              const std::optional<Text>& proxy, int encoding) {
+                              const std::optional<LocalText>& proxy, int encoding) {
   const double t = static_cast<double>(timeoutSeconds);
   if (std::fabs(t + 1.0) <= kTolerance) {
     options.limits = TimeLimits{.keepObjectLimits = true};
@@ -71,7 +72,7 @@ PageOptions WithPageArguments(PageOptions options, float timeoutSeconds,
   }
 
   options.proxy = ProxyChoice::Unchanged;
-  options.proxyServer.clear();
+  options.proxyServer = LocalText();
   if (proxy && *proxy != "-1") {
     if (proxy->empty()) {
       options.proxy = ProxyChoice::Defaults;
@@ -95,29 +96,30 @@ PageOptions WithPageArguments(PageOptions options, float timeoutSeconds,
 }
 
 void HttpSession::SetDefaultProbeHeaders() {
-  SetRequestHeader("User-Agent", kDefaultUserAgent);
-  SetRequestHeader("Accept-Language", "zh-cn");
-  SetRequestHeader("Connection", "Keep-Alive");
+  SetRequestHeader("User-Agent", LocalView(kDefaultUserAgent));
+  SetRequestHeader("Accept-Language", LocalView("zh-cn"));
+  SetRequestHeader("Connection", LocalView("Keep-Alive"));
   SetRequestHeader("Accept",
-                   "image/gif, image/x-xbitmap, image/jpeg, imagepeg, "
-                   "application/x-shockwave-flash, application/x-silverlight, */*");
+                   LocalView("image/gif, image/x-xbitmap, image/jpeg, imagepeg, "
+                             "application/x-shockwave-flash, application/x-silverlight, */*"));
 }
 
 void HttpSession::PerformPageRequest(const PageOptions& r, HttpRequest::BodySink sink) {
   const bool post = !r.postText.empty() || !r.postBytes.empty();
-  const Text trimmed = TrimUrl(r.url);
-  Text opened = trimmed;
+  const LocalText trimmed = TrimUrl(r.url.view());
+  LocalText opened = trimmed;
   Open(post ? "POST" : "GET", opened, !r.synchronous);
   if (sink && request_) request_->SetBodySink(std::move(sink));
 
-  SetRequestHeader("Referer", r.referer.empty() ? std::string_view(trimmed) : r.referer);
-  SetRequestHeader("Content-Type", r.contentType.empty() ? kDefaultContentType : r.contentType);
-  SetRequestHeader("User-Agent", r.userAgent.empty() ? kDefaultUserAgent : r.userAgent);
+  SetRequestHeader("Referer", r.referer.empty() ? LocalView(trimmed) : r.referer);
+  SetRequestHeader("Content-Type",
+                   r.contentType.empty() ? LocalView(kDefaultContentType) : r.contentType);
+  SetRequestHeader("User-Agent", r.userAgent.empty() ? LocalView(kDefaultUserAgent) : r.userAgent);
 
-  Text requestCookies = r.requestCookies ? *r.requestCookies : Text();
+  LocalText requestCookies = r.requestCookies ? *r.requestCookies : LocalText();
   if (!cookies_.empty() && requestCookies.empty()) requestCookies = cookies_;
   if (requestCookies == "-1") {
-    SetRequestHeader("Cookie", "");
+    SetRequestHeader("Cookie", LocalView());
   } else if (!requestCookies.empty()) {
     SetRequestHeader("Cookie", requestCookies);
   }
@@ -130,16 +132,16 @@ void HttpSession::PerformPageRequest(const PageOptions& r, HttpRequest::BodySink
   }
 
   if (r.proxy != ProxyChoice::Unchanged) {
-    const Text server = r.proxy == ProxyChoice::CurrentUser ? CurrentUserProxyServer()
-                        : r.proxy == ProxyChoice::Named     ? r.proxyServer
-                                                            : Text();
+    const LocalText server = r.proxy == ProxyChoice::CurrentUser ? CurrentUserProxyServer()
+                             : r.proxy == ProxyChoice::Named     ? r.proxyServer
+                                                                 : LocalText();
     ProcessEvents();
     if (r.proxy == ProxyChoice::Direct) {
-      SetProxy(HttpRequest::kProxyDirect, "", "");
+      SetProxy(HttpRequest::kProxyDirect, LocalView());
     } else if (!server.empty()) {
-      SetProxy(HttpRequest::kProxyNamed, server, "");
+      SetProxy(HttpRequest::kProxyNamed, server);
     } else {
-      SetProxy(HttpRequest::kProxyDefault, "", "");
+      SetProxy(HttpRequest::kProxyDefault, LocalView());
     }
   }
 
@@ -153,13 +155,13 @@ LocalText HttpSession::AccessWebPage(const PageOptions& options) {
   if (!request_) return LocalText();
   switch (options.reply) {
     case ReplyText::ObjectText:
-      return LocalText(GetResponseText());
+      return GetResponseText();
     case ReplyText::RawBytes:
-      return LocalText(BytesToText(request_->ResponseBodyView()));
+      return LocalText(BytesToText(request_->ResponseBodyView().view()));
     case ReplyText::Decoded:
       break;
   }
-  return DecodeText(RawView(request_->ResponseBodyView()), options.encoding);
+  return DecodeText(request_->ResponseBodyView(), options.encoding);
 }
 
 void HttpSession::StreamWebPage(const PageOptions& options, HttpRequest::BodySink sink) {
@@ -168,12 +170,12 @@ void HttpSession::StreamWebPage(const PageOptions& options, HttpRequest::BodySin
 
 RawBytes HttpSession::AccessWebPageBytes(const PageOptions& options) {
   PerformPageRequest(options);
-  return RawBytes(GetResponseBody());
+  return GetResponseBody();
 }
 
-Text HttpSession::GetRedirectTarget(std::string_view url) {
+LocalText HttpSession::GetRedirectTarget(LocalView url) {
   const std::shared_ptr<HttpRequest> request = request_;
-  if (!request) return Text();
+  if (!request) return LocalText();
   request->SetOption(HttpRequest::kOptionEnableRedirects, std::int32_t{0});
   request->SetTimeouts(5000, 5000, 10000, 5000);
   request->Open("GET", url, false);  // exactly as passed: no trimming, no scheme added
@@ -182,7 +184,7 @@ Text HttpSession::GetRedirectTarget(std::string_view url) {
   return request->GetResponseHeader("Location");
 }
 
-Text HttpSession::GetRedirectTargetTimed(std::string_view url, bool synchronous) {
+LocalText HttpSession::GetRedirectTargetTimed(LocalView url, bool synchronous) {
   AccessOption(HttpRequest::kOptionEnableRedirects, std::int32_t{0});
   SetTimeouts(5000, 5000, 10000, 5000);
   Open("GET", url, !synchronous);

@@ -585,7 +585,7 @@ bool SettingsDialog::Write() {
   }
   if (history_->isChecked() != loadedHistory_ &&
       !store_.WriteValue(SearchHistory::kSettingsKey, SearchHistory::kSwitchName,
-                         history_->isChecked() ? "1" : "0")) {
+                         LocalView(history_->isChecked() ? "1" : "0"))) {
     written = false;
   }
   if (clearHistoryOnOk_) {
@@ -593,7 +593,7 @@ bool SettingsDialog::Write() {
     if (!history.Clear()) written = false;
   }
   const QString player = playerPath_->text().trimmed();
-  if (player != loadedPlayer_ && !WritePlayerValue(store_, ToLocal(player).view())) {
+  if (player != loadedPlayer_ && !WritePlayerValue(store_, ToLocal(player))) {
     written = false;
   }
   if (!written) {

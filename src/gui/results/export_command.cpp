@@ -50,7 +50,7 @@ void ResultListController::ExportAddressList() {
   exportThread_ = std::thread(
       [this, list = model_.Addresses(), target = QFile::encodeName(fileName).toStdString()] {
         ReplacingFile file(target);
-        Bytes piece;
+        std::string piece;
         piece.reserve(kPieceBytes + 4096);
         std::u16string address;
         std::string local;
@@ -60,7 +60,7 @@ void ResultListController::ExportAddressList() {
           list.Append(row, address);
           local.clear();
           AppendUtf16AsGb18030(address, local);
-          AppendAddressLine(piece, local);
+          AppendAddressLine(piece, LocalView(local));
           if (piece.size() >= kPieceBytes) {
             file.Write(piece);
             piece.clear();

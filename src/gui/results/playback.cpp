@@ -66,7 +66,7 @@ void ResultListController::PlayResource(const LocalText& address) {
     // would be somebody else's.
     const std::filesystem::path directory = TemporaryDirectory();
     const TemporaryFile playlist =
-        CreateTemporaryFile(directory, kPlaylistSuffix, PlaylistContent(address.view()));
+        CreateTemporaryFile(directory, kPlaylistSuffix, PlaylistContent(address).view());
     if (!playlist.written) {
       const QString reason = FileErrorText(playlist.error);
       qCWarning(lcPlayback).noquote()

@@ -261,15 +261,16 @@ bool ResultListModel::StoreRecord(const RecordView& record, std::u16string& stor
   row.start = static_cast<std::uint32_t>(store.size());
   row.record = true;
   std::size_t before = store.size();
-  AppendGb18030AsUtf16(record.name, store);
+  AppendGb18030AsUtf16(record.name.view(), store);
   row.lengths[kNameSlot] = static_cast<std::uint32_t>(store.size() - before);
   before = store.size();
-  AppendGb18030AsUtf16(record.actor, store);
+  AppendGb18030AsUtf16(record.actor.view(), store);
   row.lengths[kActorSlot] = static_cast<std::uint32_t>(store.size() - before);
-  row.lengths[kThirdSlot] = StoreLocal(record.hash, store);
+  row.lengths[kThirdSlot] = StoreLocal(record.hash.view(), store);
   char buffer[24];
-  row.lengths[kFourthSlot] =
-      record.size == Digits(row.value, buffer) ? kValueDigits : StoreLocal(record.size, store);
+  row.lengths[kFourthSlot] = record.size == Digits(row.value, buffer)
+                                 ? kValueDigits
+                                 : StoreLocal(record.size.view(), store);
   return true;
 }
 

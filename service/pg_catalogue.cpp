@@ -366,6 +366,23 @@ bool StartCopy(PGconn* c, const char* sql, const std::string& uri, std::string& 
   return false;
 }
 
+// Ends a copy from an update file: what is left of `buffer` sent, or the copy abandoned for a
+// bad line, a stop or a failure, with `error` saying which.
+bool FinishCopy(PGconn* c, std::string& buffer, const char* failure, const UpdateFileReader& file,
+                const std::string& uri, std::string& error) {
+  if (!file.error().empty()) failure = "a bad line";
+  if (!failure && !PutCopy(c, buffer)) failure = "the copy failed";
+  const bool ended = EndCopy(c, failure, uri, error);
+  if (!file.error().empty()) {
+    error = file.error();
+  } else if (failure && std::strcmp(failure, "stopped") == 0) {
+    error = "stopped before the update was complete: nothing changed";
+  } else if (!ended) {
+    error = RedactUri(uri) + ": " + error;
+  }
+  return ended;
+}
+
 // The entries of `file` copied in after position `last`, their pieces counted.
 bool CopyAdded(PGconn* c, UpdateFileReader& file, long long last, PieceCounter& counter,
                UpdateResult& result, const std::string& uri, std::string& error,
@@ -394,17 +411,7 @@ bool CopyAdded(PGconn* c, UpdateFileReader& file, long long last, PieceCounter& 
     counter.Add(row.name, row.actor);
     if (buffer.size() >= 256 * 1024 && !PutCopy(c, buffer)) break;
   }
-  if (!file.error().empty()) failure = "a bad line";
-  if (!failure && !PutCopy(c, buffer)) failure = "the copy failed";
-  const bool ended = EndCopy(c, failure, uri, error);
-  if (!file.error().empty()) {
-    error = file.error();
-  } else if (failure && std::strcmp(failure, "stopped") == 0) {
-    error = "stopped before the update was complete: nothing changed";
-  } else if (!ended) {
-    error = RedactUri(uri) + ": " + error;
-  }
-  return ended;
+  return FinishCopy(c, buffer, failure, file, uri, error);
 }
 
 // The hashes of `file` copied into the temporary table gone.
@@ -425,17 +432,7 @@ bool CopyListed(PGconn* c, UpdateFileReader& file, const std::string& uri, std::
     buffer += '\n';
     if (buffer.size() >= 256 * 1024 && !PutCopy(c, buffer)) break;
   }
-  if (!file.error().empty()) failure = "a bad line";
-  if (!failure && !PutCopy(c, buffer)) failure = "the copy failed";
-  const bool ended = EndCopy(c, failure, uri, error);
-  if (!file.error().empty()) {
-    error = file.error();
-  } else if (failure && std::strcmp(failure, "stopped") == 0) {
-    error = "stopped before the update was complete: nothing changed";
-  } else if (!ended) {
-    error = RedactUri(uri) + ": " + error;
-  }
-  return ended;
+  return FinishCopy(c, buffer, failure, file, uri, error);
 }
 
 // The listed entries go, and the piece counts with them; the counts of removed entries, of

@@ -182,6 +182,19 @@ void AppendCopyField(std::string& out, std::string_view field) {
   }
 }
 
+// One row of the films table in COPY's text format: its position, then the entry's fields.
+void AppendCopyRow(std::string& buffer, long long position, const ImportRow& row) {
+  char digits[24];
+  buffer.append(digits, std::to_chars(digits, digits + sizeof digits, position).ptr);
+  buffer += '\t';
+  buffer.append(digits, std::to_chars(digits, digits + sizeof digits, row.size).ptr);
+  for (const auto field : {row.hash, row.actor, row.extra, row.name}) {
+    buffer += '\t';
+    AppendCopyField(buffer, field);
+  }
+  buffer += '\n';
+}
+
 // Counts the entries holding each piece, keeping memory bounded: now and then the pieces seen
 // too rarely to matter are forgotten, so a count is low by at most that pruning.
 class PieceCounter {
@@ -265,7 +278,6 @@ long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, 
   ImportRow row;
   bool malformed = false;
   long long rows = 0;
-  char digits[24];
   LineReader lines(in);
   while (lines.Next(line)) {
     if (stop && (rows & 0xFFF) == 0 && stop->load()) break;
@@ -275,14 +287,7 @@ long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, 
     }
     // Positions as SQLite gives them: 1, 2, 3... in file order.
     ++rows;
-    buffer.append(digits, std::to_chars(digits, digits + sizeof digits, rows).ptr);
-    buffer += '\t';
-    buffer.append(digits, std::to_chars(digits, digits + sizeof digits, row.size).ptr);
-    for (const auto field : {row.hash, row.actor, row.extra, row.name}) {
-      buffer += '\t';
-      AppendCopyField(buffer, field);
-    }
-    buffer += '\n';
+    AppendCopyRow(buffer, rows, row);
     counter.Add(row.name, row.actor);
     if (buffer.size() >= 256 * 1024 && !PutCopy(c, buffer)) break;
   }
@@ -304,6 +309,7 @@ long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, 
       return -1;
     }
     const long long floor = std::max<long long>(64, rows / kCountedShare);
+    char digits[24];
     for (const auto& [piece, entries] : counter.counts()) {
       if (entries < floor) continue;
       AppendCopyField(buffer, piece);
@@ -391,7 +397,6 @@ bool CopyAdded(PGconn* c, UpdateFileReader& file, long long last, PieceCounter& 
     return false;
   }
   std::string buffer;
-  char digits[24];
   const char* failure = nullptr;
   while (file.Next()) {
     if (stop && (result.changed & 0xFFF) == 0 && stop->load()) {
@@ -400,14 +405,7 @@ bool CopyAdded(PGconn* c, UpdateFileReader& file, long long last, PieceCounter& 
     }
     const ImportRow& row = file.row();
     ++result.changed;
-    buffer.append(digits, std::to_chars(digits, digits + sizeof digits, last + result.changed).ptr);
-    buffer += '\t';
-    buffer.append(digits, std::to_chars(digits, digits + sizeof digits, row.size).ptr);
-    for (const auto field : {row.hash, row.actor, row.extra, row.name}) {
-      buffer += '\t';
-      AppendCopyField(buffer, field);
-    }
-    buffer += '\n';
+    AppendCopyRow(buffer, last + result.changed, row);
     counter.Add(row.name, row.actor);
     if (buffer.size() >= 256 * 1024 && !PutCopy(c, buffer)) break;
   }

@@ -15,11 +15,10 @@
 
 #include "keyword.h"
 #include "pg_cluster.h"
+#include "service_fixture.h"
 
 namespace xyx::service {
 namespace {
-
-enum class Backend { kSqlite, kPostgres };
 
 // The catalogue `tsv` imported into a fresh catalogue of the kind asked for.
 class CatalogueTest : public ::testing::TestWithParam<Backend> {
@@ -333,11 +332,7 @@ TEST_P(CatalogueTest, OpenRejectsWhatIsNotACatalogue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, CatalogueTest,
-                         ::testing::Values(Backend::kSqlite, Backend::kPostgres),
-                         [](const auto& info) {
-                           return info.param == Backend::kSqlite ? "Sqlite" : "Postgres";
-                         });
+INSTANTIATE_TEST_SUITE_P(Both, CatalogueTest, kBothBackends, BackendName);
 
 }  // namespace
 }  // namespace xyx::service

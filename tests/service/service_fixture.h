@@ -16,6 +16,14 @@
 
 namespace xyx::service {
 
+// The two catalogues a test runs against, each its own instance of a parameterized suite:
+//   INSTANTIATE_TEST_SUITE_P(Both, SomeTest, kBothBackends, BackendName);
+enum class Backend { kSqlite, kPostgres };
+inline const auto kBothBackends = ::testing::Values(Backend::kSqlite, Backend::kPostgres);
+inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+  return info.param == Backend::kSqlite ? "Sqlite" : "Postgres";
+}
+
 class CatalogueFixture : public ::testing::Test {
  protected:
   void SetUp() override {

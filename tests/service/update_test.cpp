@@ -20,6 +20,7 @@
 #include "catalogue.h"
 #include "core/search/protocol.h"
 #include "pg_cluster.h"
+#include "service_fixture.h"
 #include "support/service_process.h"
 
 namespace xyx::service {
@@ -28,8 +29,6 @@ namespace {
 using test::ServiceProcess;
 
 using namespace std::chrono_literals;
-
-enum class Backend { kSqlite, kPostgres };
 
 constexpr int kAdded = 600;  // under the default limit of 1000: one reply holds them all
 
@@ -184,11 +183,7 @@ TEST_P(UpdateServiceTest, ABadLineRefusesTheFileAndTheServedCatalogueStaysAsItWa
   EXPECT_NE(both.stderrText().find("one at a time"), std::string::npos) << both.stderrText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, UpdateServiceTest,
-                         ::testing::Values(Backend::kSqlite, Backend::kPostgres),
-                         [](const auto& info) {
-                           return info.param == Backend::kSqlite ? "Sqlite" : "Postgres";
-                         });
+INSTANTIATE_TEST_SUITE_P(Both, UpdateServiceTest, kBothBackends, BackendName);
 
 }  // namespace
 }  // namespace xyx::service

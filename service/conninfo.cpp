@@ -70,14 +70,6 @@ std::vector<Secret> Secrets(std::string_view uri) {
   return secrets;
 }
 
-void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
-  if (what.empty()) return;
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + with.size())) {
-    text.replace(at, what.size(), with);
-  }
-}
-
 }  // namespace
 
 bool IsPostgresUri(std::string_view db) {
@@ -98,11 +90,31 @@ std::string RedactUri(std::string_view uri) {
 }
 
 std::string OneLine(std::string_view message, std::string_view uri) {
-  std::string text(message);
+  // Each password as written in the URI and as libpq decodes it. One pass over the message,
+  // taking the longest password that starts at each place: a replacement never feeds the
+  // next one, so a password such as "*" cannot make the text grow without end.
+  std::vector<std::string> passwords;
   for (const auto& secret : Secrets(uri)) {
     const std::string_view raw = uri.substr(secret.at, secret.length);
-    ReplaceAll(text, raw, "***");
-    ReplaceAll(text, PercentDecoded(raw), "***");
+    if (!raw.empty()) passwords.emplace_back(raw);
+    std::string decoded = PercentDecoded(raw);
+    if (!decoded.empty()) passwords.push_back(std::move(decoded));
+  }
+  std::string text;
+  text.reserve(message.size());
+  for (std::size_t at = 0; at < message.size();) {
+    std::size_t longest = 0;
+    for (const auto& password : passwords) {
+      if (password.size() > longest && message.substr(at, password.size()) == password) {
+        longest = password.size();
+      }
+    }
+    if (longest > 0) {
+      text += "***";
+      at += longest;
+    } else {
+      text.push_back(message[at++]);
+    }
   }
   std::string out;
   bool blank = false;

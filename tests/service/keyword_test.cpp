@@ -53,6 +53,12 @@ TEST(Conninfo, PasswordsNeverShow) {
     EXPECT_EQ(said.find(r.secret), std::string::npos) << said;
     EXPECT_EQ(said, "failed for \"***\" and more");
   }
+  // A password that is part of the mask, given many times: the message must not grow with
+  // each replacement.
+  std::string uri = "postgresql://h/db?password=*";
+  for (int i = 0; i < 200; ++i) uri += "&password=*";
+  const std::string said = OneLine(std::string(1000, '*') + " x", uri);
+  EXPECT_EQ(said, std::string(3000, '*') + " x");
   EXPECT_TRUE(IsPostgresUri("postgres://h"));
   EXPECT_FALSE(IsPostgresUri("postgresql.sqlite"));
 }

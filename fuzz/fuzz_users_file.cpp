@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "accounts.h"
+#include "service/accounts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace xyx::service;

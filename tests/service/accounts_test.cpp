@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "accounts.h"
 #include "core/search/protocol.h"
 #include "raw_client.h"
+#include "service/accounts.h"
 #include "service_fixture.h"
 
 namespace xyx::service {

@@ -18,17 +18,17 @@
 #include <string>
 #include <thread>
 
-#include "accounts.h"
-#include "catalogue.h"
-#include "conninfo.h"
 #include "core/platform/environment.h"
 #include "core/platform/temp_file.h"
-#include "log.h"
-#include "options.h"
-#include "private_directory.h"
-#include "search_pool.h"
-#include "server.h"
-#include "stop_signals.h"
+#include "service/accounts.h"
+#include "service/catalogue/catalogue.h"
+#include "service/catalogue/conninfo.h"
+#include "service/catalogue/search_pool.h"
+#include "service/http/server.h"
+#include "service/log.h"
+#include "service/options.h"
+#include "service/private_directory.h"
+#include "service/stop_signals.h"
 #include "xiyingxia_version.h"
 
 #ifndef XIYINGXIA_DATA_FROM_BIN

@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
-#include "rate_limit.h"
-#include "request_reader.h"
-#include "soap.h"
+#include "service/http/rate_limit.h"
+#include "service/http/request_reader.h"
+#include "service/soap/soap.h"
 
 namespace xyx::service {
 

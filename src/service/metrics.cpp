@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "metrics.h"
+#include "service/metrics.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "options.h"
+#include "service/options.h"
 
 #include <charconv>
 #include <limits>

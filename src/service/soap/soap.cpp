@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "soap.h"
+#include "service/soap/soap.h"
 
 #include "core/text/encoding.h"
 #include "core/text/xml_escape.h"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "catalogue.h"
+#include "service/catalogue/catalogue.h"
 
 namespace xyx::service {
 

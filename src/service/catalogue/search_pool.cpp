@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "search_pool.h"
+#include "service/catalogue/search_pool.h"
 
 #include <chrono>
 

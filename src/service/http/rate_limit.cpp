@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "rate_limit.h"
+#include "service/http/rate_limit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "server.h"
+#include "service/http/server.h"
 
 #include <sys/socket.h>
 
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "connection.h"
+#include "service/http/connection.h"
 
 namespace xyx::service {
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "pg_catalogue.h"
+#include "service/catalogue/pg_catalogue.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,8 +10,8 @@
 #include <fstream>
 #include <optional>
 
-#include "conninfo.h"
-#include "keyword.h"
+#include "service/catalogue/conninfo.h"
+#include "service/catalogue/keyword.h"
 
 namespace xyx::service {
 

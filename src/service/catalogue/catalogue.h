@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "soap.h"
-#include "update_file.h"
+#include "service/catalogue/update_file.h"
+#include "service/soap/soap.h"
 
 namespace xyx::service {
 

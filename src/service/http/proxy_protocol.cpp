@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "proxy_protocol.h"
+#include "service/http/proxy_protocol.h"
 
 #include <array>
 #include <charconv>

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue.h"
-#include "log.h"
+#include "service/catalogue/catalogue.h"
+#include "service/log.h"
 
 namespace xyx::service {
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "keyword.h"
+#include "service/catalogue/keyword.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "private_directory.h"
+#include "service/private_directory.h"
 
 #include <stdlib.h>
 

@@ -2,15 +2,15 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "catalogue.h"
+#include "service/catalogue/catalogue.h"
 
 #include <fstream>
 
-#include "conninfo.h"
 #include "core/search/result_text.h"
-#include "keyword.h"
-#include "pg_catalogue.h"
-#include "sqlite_catalogue.h"
+#include "service/catalogue/conninfo.h"
+#include "service/catalogue/keyword.h"
+#include "service/catalogue/pg_catalogue.h"
+#include "service/catalogue/sqlite_catalogue.h"
 
 namespace xyx::service {
 

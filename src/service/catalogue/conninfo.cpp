@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "conninfo.h"
+#include "service/catalogue/conninfo.h"
 
 #include <vector>
 

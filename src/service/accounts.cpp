@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "accounts.h"
+#include "service/accounts.h"
 
 #include <sodium.h>
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "log.h"
+#include "service/log.h"
 
 #include <unistd.h>
 

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "accounts.h"
-#include "log.h"
-#include "metrics.h"
-#include "options.h"
-#include "rate_limit.h"
-#include "search_pool.h"
+#include "service/accounts.h"
+#include "service/catalogue/search_pool.h"
+#include "service/http/rate_limit.h"
+#include "service/log.h"
+#include "service/metrics.h"
+#include "service/options.h"
 
 namespace xyx::service {
 

@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "update_file.h"
+#include "service/catalogue/update_file.h"
 
 #include <cstring>
 
-#include "keyword.h"
+#include "service/catalogue/keyword.h"
 
 namespace xyx::service {
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "connection.h"
+#include "service/http/connection.h"
 
 #include <array>
 #include <boost/asio/buffer.hpp>
@@ -15,9 +15,9 @@
 
 #include "core/search/protocol.h"
 #include "core/text/local_text.h"
-#include "proxy_protocol.h"
-#include "server.h"
-#include "soap.h"
+#include "service/http/proxy_protocol.h"
+#include "service/http/server.h"
+#include "service/soap/soap.h"
 
 namespace xyx::service {
 

@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "sqlite_catalogue.h"
+#include "service/catalogue/sqlite_catalogue.h"
 
 #include <fstream>
 
-#include "keyword.h"
+#include "service/catalogue/keyword.h"
 
 namespace xyx::service {
 

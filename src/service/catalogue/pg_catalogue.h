@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "catalogue.h"
+#include "service/catalogue/catalogue.h"
 
 namespace xyx::service {
 

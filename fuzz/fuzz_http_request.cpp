@@ -3,13 +3,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The service reads request heads and bodies from anyone: any bytes, in any pieces, must end
-// in a whole request or one of the error statuses, within the limits.
+// in a whole request or one of the error statuses, within the limits. Read as the service
+// reads them: Beast's read, with the reader's buffer limit.
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <string_view>
 
 #include "service/http/request_reader.h"
+#include "support/piece_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
@@ -18,23 +21,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   constexpr std::size_t kHeaderBytes = 512, kFields = 8, kBody = 256;
   xyx::service::RequestReader reader(kHeaderBytes, kFields, kBody);
-  std::string pending;
-  std::string cause;
-  int status = 0;
-  for (std::size_t at = 0; at < bytes.size() && !status && !reader.Done(); at += step) {
-    pending.append(bytes.substr(at, step));
-    const std::size_t used = reader.Feed(pending, status, cause);
-    if (used > pending.size()) std::abort();
-    pending.erase(0, used);
-    // An unfinished head is refused at the limit; the service refuses any other unfinished
-    // piece (a chunk line) of this size.
-    if (!status && !reader.HeaderDone() && pending.size() > kHeaderBytes + step) std::abort();
-    if (!status && pending.size() > kHeaderBytes + 64 * 1024) status = 400;
+  xyx::service::PieceStream stream(bytes, step);
+  boost::beast::flat_buffer buffer(reader.BufferLimit());
+  boost::system::error_code ec;
+  boost::beast::http::read(stream, buffer, reader, ec);
+  // Never more held than the limit allows, whatever came.
+  if (buffer.size() > reader.BufferLimit()) std::abort();
+  if (!ec) {
+    if (!reader.Done() || reader.body().size() > kBody || reader.RequestLine().empty()) {
+      std::abort();
+    }
+    return 0;
   }
-  if (status != 0 && status != 400 && status != 413 && status != 431) std::abort();
-  if (status && cause.empty()) std::abort();
-  if (reader.Done() && (status || reader.body().size() > kBody || reader.RequestLine().empty())) {
-    std::abort();
-  }
+  if (reader.Done()) std::abort();
+  const xyx::service::Refusal refusal = reader.RefusalFor(ec);
+  if (refusal.status != 400 && refusal.status != 413 && refusal.status != 431) std::abort();
+  if (refusal.cause.empty()) std::abort();
   return 0;
 }

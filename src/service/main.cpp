@@ -134,13 +134,12 @@ int Serve(const ServiceOptions& options, const std::string& db, Accounts* accoun
   SearchPool pool(
       db, options.searchThreads ? options.searchThreads : std::max<std::size_t>(2, cores), log);
   Server server(options, pool, log, accounts);
-  std::string error;
-  const int port = server.Listen(options.host, options.port, error);
-  if (port < 0) {
-    std::cerr << "xiyingxia-service: " << error << "\n";
+  const Outcome<int> port = server.Listen(options.host, options.port);
+  if (!port) {
+    std::cerr << "xiyingxia-service: " << port.reason() << "\n";
     return 1;
   }
-  std::cout << "xiyingxia-service listening on " << options.host << ":" << port << std::endl;
+  std::cout << "xiyingxia-service listening on " << options.host << ":" << *port << std::endl;
   signals.OnStop([&server] { server.Stop(); });
   server.Run(std::max<std::size_t>(1, cores / 2));
   signals.OnStop(nullptr);

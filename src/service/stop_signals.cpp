@@ -21,17 +21,21 @@ sigset_t StopSet() {
 
 }  // namespace
 
-StopSignals::StopSignals() {
+StopSignals::StopSignals() : signals_(context_, SIGINT, SIGTERM) {
   const sigset_t set = StopSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  thread_ = std::thread([this] { Wait(); });
+  Wait();
+  thread_ = std::thread([this] {
+    // The one thread that takes them; one that came before this is taken now.
+    const sigset_t stop = StopSet();
+    pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    context_.run();
+  });
 }
 
 StopSignals::~StopSignals() {
   OnStop(nullptr);
-  leaving_ = true;
-  // Wakes the waiting thread, which sees that it is leaving.
-  pthread_kill(thread_.native_handle(), SIGTERM);
+  context_.stop();
   thread_.join();
 }
 
@@ -42,15 +46,15 @@ void StopSignals::OnStop(std::function<void()> onStop) {
 }
 
 void StopSignals::Wait() {
-  const sigset_t set = StopSet();
-  for (;;) {
-    int signal = 0;
-    if (sigwait(&set, &signal) != 0) continue;
-    if (leaving_) return;
+  signals_.async_wait([this](const boost::system::error_code& ec, int) {
+    if (ec) return;
     requested_ = true;
-    std::lock_guard lock(mutex_);
-    if (onStop_) onStop_();
-  }
+    {
+      std::lock_guard lock(mutex_);
+      if (onStop_) onStop_();
+    }
+    Wait();
+  });
 }
 
 }  // namespace xyx::service

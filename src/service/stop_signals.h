@@ -3,10 +3,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// SIGINT and SIGTERM taken by a thread of its own (sigwait), so that nothing runs inside a
-// signal handler: what a stop does is ordinary code on that thread.
+// SIGINT and SIGTERM taken by an Asio signal_set on a thread of its own, so that nothing runs
+// inside a signal handler and a stop works the same while serving and during an import or an
+// update: what a stop does is ordinary code on that thread.
 
 #include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -15,7 +18,8 @@ namespace xyx::service {
 
 class StopSignals {
  public:
-  // Blocks the two signals in the calling thread, and so in every thread it starts later:
+  // Blocks the two signals in the calling thread, and so in every thread it starts later, so
+  // that they reach only the signal thread and interrupt no other thread's system calls:
   // construct before any other thread exists.
   StopSignals();
   ~StopSignals();
@@ -31,9 +35,10 @@ class StopSignals {
   void Wait();
 
   std::atomic<bool> requested_{false};
-  std::atomic<bool> leaving_{false};
   std::mutex mutex_;
   std::function<void()> onStop_;
+  boost::asio::io_context context_;
+  boost::asio::signal_set signals_;
   std::thread thread_;
 };
 

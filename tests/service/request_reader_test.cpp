@@ -6,27 +6,34 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
+
+#include "support/piece_stream.h"
+
 namespace xyx::service {
 namespace {
 
-struct Outcome {
-  int status = 0;
+namespace http = boost::beast::http;
+
+struct Read {
+  int status = 0;  // 0: read whole
   bool done = false;
-  std::size_t used = 0;
+  std::size_t left = 0;  // bytes neither read by the parser nor left in the stream
 };
 
-// Feeds `bytes` in pieces of `step`, keeping what the reader leaves as a caller does.
-Outcome Read(RequestReader& reader, std::string_view bytes, std::size_t step) {
-  Outcome out;
-  std::string pending;
-  std::string cause;
-  for (std::size_t at = 0; at < bytes.size() && !out.status && !reader.Done(); at += step) {
-    pending.append(bytes.substr(at, step));
-    const std::size_t used = reader.Feed(pending, out.status, cause);
-    out.used += used;
-    pending.erase(0, used);
-  }
+// Reads as the service does: Beast's read with the reader's buffer limit, from bytes that
+// arrive in pieces of `step`.
+Read ReadRequest(RequestReader& reader, std::string_view bytes, std::size_t step,
+                 boost::beast::flat_buffer& buffer) {
+  PieceStream stream(bytes, step);
+  buffer.max_size(reader.BufferLimit());
+  boost::system::error_code ec;
+  http::read(stream, buffer, reader, ec);
+  Read out;
+  if (ec) out.status = reader.RefusalFor(ec).status;
   out.done = reader.Done();
+  out.left = buffer.size() + stream.left();
   return out;
 }
 
@@ -53,18 +60,22 @@ TEST(RequestReader, LimitsAndMalformedRequests) {
            std::string(64, 'a') + "\r\n0\r\n\r\n",
        413, "chunked body over the limit"},
       {post + "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 0, "chunked"},
+      {post + "Transfer-Encoding: chunked\r\n\r\n3;" + std::string(70 * 1024, 'e'), 400,
+       "an unending chunk line"},
       {"POST /p HTTP/2.0\r\n\r\n", 400, "version"},
       {"GARBAGE\r\n\r\n", 400, "no request line"},
       {post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400, "two lengths"},
+      {post + "Content-Length: 5\r\n\r\nab", 400, "the client gone in the body"},
   };
   for (const auto& row : rows) {
     for (const std::size_t step : {std::size_t{1}, std::size_t{7}, row.request.size()}) {
       RequestReader reader(1024, 100, 100);
-      const Outcome out = Read(reader, row.request, step);
+      boost::beast::flat_buffer buffer;
+      const Read out = ReadRequest(reader, row.request, step, buffer);
       EXPECT_EQ(out.status, row.status) << row.what << ", pieces of " << step;
       if (!row.status) {
         EXPECT_TRUE(out.done) << row.what;
-        EXPECT_EQ(out.used, row.request.size()) << row.what;
+        EXPECT_EQ(out.left, 0u) << row.what;
       }
     }
   }
@@ -76,21 +87,23 @@ TEST(RequestReader, KeepsWhatTheServiceUsesAndLeavesTheNextRequest) {
       "Content-Length: 5\r\n\r\nhello";
   const std::string second = "GET /healthz HTTP/1.1\r\n\r\n";
   RequestReader reader(1024, 100, 100);
-  int status = 0;
-  std::string cause;
-  const std::string both = first + second;
-  EXPECT_EQ(reader.Feed(both, status, cause), first.size());
+  boost::beast::flat_buffer buffer;
+  const Read out = ReadRequest(reader, first + second, first.size() + second.size(), buffer);
+  EXPECT_EQ(out.status, 0);
   ASSERT_TRUE(reader.Done());
   EXPECT_EQ(reader.RequestLine(), "POST /q?wsdl HTTP/1.0");
   EXPECT_EQ(reader.body(), "hello");
   EXPECT_TRUE(reader.expectContinue());
   EXPECT_TRUE(reader.keep_alive());
+  // The next request stays in the buffer, and the next read goes on from it.
+  EXPECT_EQ(out.left, second.size());
 
   RequestReader next(1024, 100, 100);
-  EXPECT_EQ(next.Feed(second, status, cause), second.size());
+  EXPECT_EQ(ReadRequest(next, "", 1, buffer).status, 0);
   EXPECT_TRUE(next.Done());
   EXPECT_EQ(next.verb(), boost::beast::http::verb::get);
   EXPECT_EQ(next.target(), "/healthz");
+  EXPECT_EQ(buffer.size(), 0u);
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 
 #include "service/http/connection.h"
 
-#include <array>
-#include <boost/asio/buffer.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/write.hpp>
-#include <charconv>
+#include <boost/beast/core/error.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
 #include <cstdio>
 
 #include <sodium.h>
@@ -22,6 +23,7 @@
 namespace xyx::service {
 
 namespace asio = boost::asio;
+namespace beast = boost::beast;
 namespace http = boost::beast::http;
 
 // The result lines of a long search go out in pieces of about this size, each read from the
@@ -32,6 +34,10 @@ constexpr std::size_t kPageBytes = 128 * 1024;
 // reply before the client has read it.
 constexpr auto kLinger = std::chrono::seconds(2);
 constexpr std::size_t kMaxDrained = 1024 * 1024;
+// What one read asks of the socket while waiting for a request or draining: an idle
+// connection holds no more than this.
+constexpr std::size_t kFirstRead = 512;
+constexpr std::size_t kDrainRead = 16 * 1024;
 
 // A search from a connection that has had none for this long goes before the searches of busy
 // connections: someone typing a search waits for a few searches, not behind every request of
@@ -54,33 +60,6 @@ struct SearchPage {
 
 namespace {
 
-std::string_view Reason(int status) {
-  switch (status) {
-    case 200:
-      return "OK";
-    case 400:
-      return "Bad Request";
-    case 404:
-      return "Not Found";
-    case 405:
-      return "Method Not Allowed";
-    case 408:
-      return "Request Timeout";
-    case 413:
-      return "Content Too Large";
-    case 429:
-      return "Too Many Requests";
-    case 431:
-      return "Request Header Fields Too Large";
-    case 500:
-      return "Internal Server Error";
-    case 503:
-      return "Service Unavailable";
-    default:
-      return "Error";
-  }
-}
-
 // The fault of a request refused before it was read as a SOAP call (404, 405, 408, 413, 431).
 std::string Fault(std::string reason) {
   return FaultResponse({true, std::move(reason)});
@@ -101,6 +80,11 @@ bool IsSoap12MediaType(std::string_view contentType) {
           contentType[kSoap12.size()] == ' ');
 }
 
+// Beast's fields take Boost's string_view.
+beast::string_view Field(std::string_view text) {
+  return {text.data(), text.size()};
+}
+
 std::string Seconds(std::chrono::milliseconds ms) {
   char text[32];
   const double s = static_cast<double>(ms.count()) / 1000;
@@ -112,8 +96,8 @@ std::string Seconds(std::chrono::milliseconds ms) {
 
 Connection::Connection(asio::ip::tcp::socket socket, Server& server,
                        std::list<std::weak_ptr<Connection>>::iterator registered)
-    : socket_(std::move(socket)),
-      timer_(socket_.get_executor()),
+    : stream_(std::move(socket)),
+      requestTimer_(stream_.get_executor()),
       server_(server),
       registered_(registered) {}
 
@@ -123,9 +107,8 @@ Connection::~Connection() {
 
 void Connection::Start() {
   boost::system::error_code ignored;
-  socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-  socket_.non_blocking(true, ignored);
-  const auto peer = socket_.remote_endpoint(ignored);
+  stream_.socket().set_option(asio::ip::tcp::no_delay(true), ignored);
+  const auto peer = stream_.socket().remote_endpoint(ignored);
   if (ignored) {
     client_ = "-";
   } else {
@@ -152,124 +135,184 @@ void Connection::Abort() {
 void Connection::BeginRequest(bool first) {
   const Limits& limits = server_.options().limits;
   reader_.emplace(limits.maxHeaderBytes, limits.maxHeaderFields, limits.maxBodyBytes);
-  received_ = !pending_.empty();
+  received_ = buffer_.size() > 0;
   requestLine_.clear();
   status_ = 0;
   bodyBytes_ = 0;
-  chunked_ = false;
   streaming_ = false;
   searching_ = false;
   soap_ = SoapVersion::k11;
+  reply_.reset();
+  serializer_.reset();
+  longReply_.reset();
+  page_ = std::string();
   if (!first && !received_ && (server_.stopping() || closeAfterReply_)) {
     Close();
     return;
   }
   phase_ = first || received_ ? Phase::kHead : Phase::kIdle;
-  Arm(phase_ == Phase::kHead ? limits.headTimeout : limits.idleTimeout);
-  if (received_) {
-    const std::string bytes = std::move(pending_);
-    pending_.clear();
-    Feed(bytes);
+  if (phase_ == Phase::kHead) {
+    StartRequestTimer(limits.headTimeout);
   } else {
-    pending_ = std::string();  // an idle connection holds no buffer
-    WaitReadable();
-  }
-}
-
-void Connection::WaitReadable() {
-  socket_.async_wait(
-      asio::ip::tcp::socket::wait_read,
-      [self = shared_from_this()](const boost::system::error_code& ec) { self->OnReadable(ec); });
-}
-
-void Connection::OnReadable(const boost::system::error_code& ec) {
-  if (phase_ != Phase::kIdle && phase_ != Phase::kHead && phase_ != Phase::kBody) return;
-  if (ec) {
-    if (ec != asio::error::operation_aborted) Close();
-    return;
-  }
-  char data[16 * 1024];
-  boost::system::error_code readError;
-  const std::size_t n = socket_.read_some(asio::buffer(data), readError);
-  if (readError == asio::error::would_block || readError == asio::error::try_again) {
-    WaitReadable();
-    return;
-  }
-  if (readError) {
-    if (received_) {
-      server_.log().Detail(client_ + ": connection ended in the middle of a request (" +
-                           readError.message() + ")");
-    }
-    Close();
-    return;
+    // Silence between requests ends the connection without a word: the stream's own time-out.
+    stream_.expires_after(limits.idleTimeout);
   }
   if (!received_) {
-    received_ = true;
-    if (phase_ == Phase::kIdle) {
-      phase_ = Phase::kHead;
-      Arm(server_.options().limits.headTimeout);
-    }
+    // An idle connection holds no big buffer.
+    if (buffer_.capacity() > kDrainRead) buffer_.shrink_to_fit();
+    ReadFirstBytes();
+  } else if (awaitingProxy_) {
+    ReadProxy();
+  } else {
+    ReadHead();
   }
-  Feed(std::string_view(data, n));
 }
 
-void Connection::Feed(std::string_view bytes) {
-  std::string_view input = bytes;
-  if (!pending_.empty()) {
-    pending_.append(bytes);
-    input = pending_;
-  }
-  if (awaitingProxy_) {
-    const ProxyHeader header = ReadProxyHeader(input);
-    if (header.state == ProxyHeader::kBad) {
-      Reject(400, header.why);
+void Connection::ReadFirstBytes() {
+  stream_.async_read_some(
+      buffer_.prepare(kFirstRead),
+      [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+        self->OnFirstBytes(ec, n);
+      });
+}
+
+void Connection::OnFirstBytes(const boost::system::error_code& ec, std::size_t n) {
+  if (phase_ != Phase::kIdle && phase_ != Phase::kHead) return;
+  buffer_.commit(n);
+  if (ec) {
+    if (ec == beast::error::timeout && phase_ == Phase::kIdle) {
+      server_.metrics().Count(Metrics::Timeout::kIdle);
+      Close();
       return;
     }
-    if (header.state == ProxyHeader::kNeedMore) {
-      pending_ = std::string(input);
-      WaitReadable();
-      return;
-    }
-    awaitingProxy_ = false;
-    if (header.source) SetClient(*header.source);
-    input.remove_prefix(header.used);
-    if (input.empty()) {
-      pending_.clear();
-      WaitReadable();
-      return;
-    }
-  }
-  int status = 0;
-  std::string cause;
-  const std::size_t used = reader_->Feed(input, status, cause);
-  if (status) {
-    Reject(status, cause);
+    ReadFailed(ec);
     return;
   }
-  pending_ = std::string(input.substr(used));
+  received_ = true;
+  if (phase_ == Phase::kIdle) {
+    phase_ = Phase::kHead;
+    stream_.expires_never();
+    StartRequestTimer(server_.options().limits.headTimeout);
+  }
+  if (awaitingProxy_) {
+    ReadProxy();
+  } else {
+    ReadHead();
+  }
+}
+
+void Connection::ReadProxy() {
+  const auto data = buffer_.data();
+  const ProxyHeader header =
+      ReadProxyHeader(std::string_view(static_cast<const char*>(data.data()), data.size()));
+  if (header.state == ProxyHeader::kBad) {
+    Reject({400, header.why});
+    return;
+  }
+  if (header.state == ProxyHeader::kNeedMore) {
+    // The header is short (a few kilobytes at most): more of it is read as the first bytes are.
+    stream_.async_read_some(
+        buffer_.prepare(kFirstRead),
+        [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+          if (self->phase_ != Phase::kHead) return;
+          self->buffer_.commit(n);
+          if (ec) {
+            self->ReadFailed(ec);
+          } else {
+            self->ReadProxy();
+          }
+        });
+    return;
+  }
+  awaitingProxy_ = false;
+  if (header.source) SetClient(*header.source);
+  buffer_.consume(header.used);
+  ReadHead();
+}
+
+void Connection::ReadHead() {
+  // Beast reads on from what is in the buffer; a head or a chunk line that does not end
+  // before the buffer is full is refused.
+  buffer_.max_size(reader_->BufferLimit());
+  http::async_read_header(stream_, buffer_, *reader_,
+                          [self = shared_from_this()](const boost::system::error_code& ec,
+                                                      std::size_t) { self->OnHead(ec); });
+}
+
+void Connection::OnHead(const boost::system::error_code& ec) {
+  if (phase_ != Phase::kHead) return;
+  if (ec) {
+    ReadFailed(ec);
+    return;
+  }
   if (reader_->Done()) {
-    Disarm();
+    requestTimer_.cancel();
     Dispatch();
     return;
   }
-  const Limits& limits = server_.options().limits;
-  if (reader_->HeaderDone() && phase_ == Phase::kHead) {
-    phase_ = Phase::kBody;
-    Arm(limits.idleTimeout);
-    if (reader_->expectContinue() && reader_->version() == 11) {
-      // The send buffer is empty between requests, so these few bytes go out at once; were
-      // they refused, the client sends its body after waiting a moment anyway.
-      constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      boost::system::error_code ignored;
-      socket_.write_some(asio::buffer(kContinue.data(), kContinue.size()), ignored);
-    }
-  }
-  // Only an unfinished head or chunk line is kept between reads, never a body.
-  if (pending_.size() > limits.maxHeaderBytes + 64 * 1024) {
-    Reject(phase_ == Phase::kHead ? 431 : 400, "an unending request line or chunk header");
+  phase_ = Phase::kBody;
+  // The body has as long as an idle connection to arrive.
+  StartRequestTimer(server_.options().limits.idleTimeout);
+  if (reader_->expectContinue() && reader_->version() == 11 && buffer_.size() == 0) {
+    // The client waits for this before it sends the body (or sends it after a moment anyway).
+    auto interim = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+    stream_.expires_after(server_.options().limits.idleTimeout);
+    http::async_write(stream_, *interim,
+                      [self = shared_from_this(), interim](const boost::system::error_code& written,
+                                                           std::size_t) {
+                        if (self->phase_ != Phase::kBody) return;
+                        self->stream_.expires_never();
+                        if (written) {
+                          self->ReadFailed(written);
+                        } else {
+                          self->ReadBody();
+                        }
+                      });
     return;
   }
-  WaitReadable();
+  ReadBody();
+}
+
+void Connection::ReadBody() {
+  http::async_read(stream_, buffer_, *reader_,
+                   [self = shared_from_this()](const boost::system::error_code& ec, std::size_t) {
+                     self->OnBody(ec);
+                   });
+}
+
+void Connection::OnBody(const boost::system::error_code& ec) {
+  if (phase_ != Phase::kBody) return;
+  if (ec) {
+    ReadFailed(ec);
+    return;
+  }
+  requestTimer_.cancel();
+  Dispatch();
+}
+
+void Connection::ReadFailed(const boost::system::error_code& ec) {
+  const Limits& limits = server_.options().limits;
+  if (timedOut_ && phase_ == Phase::kHead) {
+    server_.metrics().Count(Metrics::Timeout::kHead);
+    Reject({408, "the request head did not arrive within " + Seconds(limits.headTimeout)});
+    return;
+  }
+  if (timedOut_ && phase_ == Phase::kBody) {
+    server_.metrics().Count(Metrics::Timeout::kBody);
+    Reject({408, "the request body did not arrive within " + Seconds(limits.idleTimeout)});
+    return;
+  }
+  // The parser's and the read's refusals; the client's going is no refusal.
+  if (ec.category() == http::make_error_code(http::error::need_more).category() &&
+      ec != http::error::end_of_stream && ec != http::error::partial_message) {
+    Reject(reader_->RefusalFor(ec));
+    return;
+  }
+  if (received_ && ec != asio::error::operation_aborted) {
+    server_.log().Detail(client_ + ": connection ended in the middle of a request (" +
+                         ec.message() + ")");
+  }
+  Close();
 }
 
 void Connection::Dispatch() {
@@ -287,7 +330,7 @@ void Connection::Dispatch() {
     }
     if (verb != http::verb::post) {
       server_.log().Detail(client_ + ": 405 for " + LogSafe(request.RequestLine()));
-      Reply(405, kXml, Fault("the search call is a POST"), "Allow: POST\r\n");
+      Reply(405, kXml, Fault("the search call is a POST"), http::field::allow, "POST");
       return;
     }
     // Before the call is read or a password checked: a client over its rate costs little.
@@ -310,7 +353,7 @@ void Connection::Dispatch() {
   } else if (path == kHealthPath || path == kMetricsPath) {
     if (verb != http::verb::get && verb != http::verb::head) {
       server_.log().Detail(client_ + ": 405 for " + LogSafe(request.RequestLine()));
-      Reply(405, kText, "GET or HEAD\n", "Allow: GET, HEAD\r\n");
+      Reply(405, kText, "GET or HEAD\n", http::field::allow, "GET, HEAD");
       return;
     }
     if (server_.stopping() && path == kHealthPath) {
@@ -319,7 +362,7 @@ void Connection::Dispatch() {
     }
     const bool metrics = path == kMetricsPath;
     server_.CheckHealth([self = shared_from_this(), metrics](const Health& health) {
-      asio::post(self->socket_.get_executor(), [self, health, metrics] {
+      asio::post(self->stream_.get_executor(), [self, health, metrics] {
         if (metrics) {
           self->OnMetrics(health);
         } else {
@@ -368,8 +411,8 @@ bool Connection::WithinRate() {
   soap_ = IsSoap12MediaType(reader_->contentType()) ? SoapVersion::k12 : SoapVersion::k11;
   const SoapFault fault{
       true, "too many searches: at most " + std::to_string(server_.options().rate) + " a second"};
-  Reply(429, SoapContentType(soap_), FaultResponse(fault, soap_),
-        "Retry-After: " + std::to_string(wait) + "\r\n");
+  Reply(429, SoapContentType(soap_), FaultResponse(fault, soap_), http::field::retry_after,
+        std::to_string(wait));
   return false;
 }
 
@@ -385,7 +428,7 @@ void Connection::Authenticate(SearchCall call) {
       [self = shared_from_this(), &accounts, call = std::move(call)](Catalogue*) mutable {
         const bool match = !self->closed_.load() && accounts.Verify(call.user, call.password);
         sodium_memzero(call.password.data(), call.password.size());
-        asio::post(self->socket_.get_executor(),
+        asio::post(self->stream_.get_executor(),
                    [self, match, keyword = std::move(*call.keyword)]() mutable {
                      self->OnAuthenticated(match, std::move(keyword));
                    });
@@ -441,7 +484,7 @@ void Connection::RequestPage() {
             result.text += SearchResponseTail(soap);
           }
         }
-        asio::post(self->socket_.get_executor(), [self, result = std::move(result)]() mutable {
+        asio::post(self->stream_.get_executor(), [self, result = std::move(result)]() mutable {
           self->OnPage(std::move(result));
         });
       },
@@ -475,37 +518,33 @@ void Connection::OnPage(SearchPage result) {
     return;
   }
   if (!streaming_) {
+    // A reply of more than one page goes out as its pages are read: never whole in memory.
     status_ = 200;
     streaming_ = true;
+    longReply_.emplace(http::status::ok, 11);
+    longReply_->set(http::field::content_type, Field(SoapContentType(soap_)));
     // An HTTP/1.0 client knows no chunks: its reply ends with the connection.
-    chunked_ = reader_->version() == 11;
-    if (!chunked_) keepAlive_ = false;
-    outHead_ =
-        Head(200, SoapContentType(soap_), chunked_ ? "Transfer-Encoding: chunked\r\n" : "", {});
-  } else {
-    outHead_.clear();
-  }
-  outBody_ = std::move(result.text);
-  outTail_.clear();
-  if (chunked_) {
-    if (!outBody_.empty()) {
-      char size[24];
-      const auto end = std::to_chars(size, size + sizeof size, outBody_.size(), 16).ptr;
-      outHead_.append(size, end);
-      outHead_ += "\r\n";
-      outTail_ = "\r\n";
+    if (reader_->version() == 11) {
+      longReply_->chunked(true);
+    } else {
+      keepAlive_ = false;
     }
-    if (done) outTail_ += "0\r\n\r\n";
+    SetConnectionField(*longReply_);
+    serializer_.emplace(*longReply_);
   }
-  streaming_ = !done;
-  Write(done);
+  page_ = std::move(result.text);
+  http::buffer_body::value_type& body = longReply_->body();
+  body.data = page_.empty() ? nullptr : page_.data();
+  body.size = page_.size();
+  body.more = !done;
+  WritePage(done);
 }
 
 std::string Connection::OwnHost(std::string_view hostField) const {
   if (IsValidHost(hostField)) return std::string(hostField);
   // Without a usable Host field: the address this connection reached.
   boost::system::error_code ec;
-  const auto local = socket_.local_endpoint(ec);
+  const auto local = stream_.socket().local_endpoint(ec);
   if (ec) return "127.0.0.1";
   std::string address = local.address().to_string();
   // A zone in a URL is written "%25zone".
@@ -516,78 +555,80 @@ std::string Connection::OwnHost(std::string_view hostField) const {
          std::to_string(local.port());
 }
 
-std::string Connection::Head(int status, std::string_view contentType, std::string_view length,
-                             std::string_view extraHeaders) const {
-  std::string head = "HTTP/1.1 ";
-  head += std::to_string(status);
-  head += ' ';
-  head += Reason(status);
-  head += "\r\nContent-Type: ";
-  head += contentType;
-  head += "\r\n";
-  head += length;
-  head += extraHeaders;
+void Connection::SetConnectionField(http::fields& fields) const {
+  // Replies are HTTP/1.1 whatever the request's version: a 1.0 client kept alive is told so.
   if (!keepAlive_) {
-    head += "Connection: close\r\n";
+    fields.set(http::field::connection, "close");
   } else if (reader_ && reader_->version() == 10) {
-    head += "Connection: keep-alive\r\n";
+    fields.set(http::field::connection, "keep-alive");
   }
-  head += "\r\n";
-  return head;
 }
 
 void Connection::Reply(int status, std::string_view contentType, std::string body,
-                       std::string_view extraHeaders) {
+                       http::field extraField, std::string_view extraValue) {
   status_ = status;
   streaming_ = false;
-  outHead_ = Head(status, contentType, "Content-Length: " + std::to_string(body.size()) + "\r\n",
-                  extraHeaders);
+  reply_.emplace(static_cast<http::status>(status), 11);
+  reply_->set(http::field::content_type, Field(contentType));
+  if (extraField != http::field::unknown) reply_->set(extraField, Field(extraValue));
+  SetConnectionField(*reply_);
+  reply_->content_length(body.size());
   // A HEAD request gets the head of the reply that a GET would have had.
-  if (reader_ && reader_->verb() == http::verb::head) body.clear();
-  outBody_ = std::move(body);
-  outTail_.clear();
-  Write(true);
+  if (!reader_ || reader_->verb() != http::verb::head) reply_->body() = std::move(body);
+  bodyBytes_ += reply_->body().size();
+  phase_ = Phase::kWriting;
+  // A client that stops reading has as long as an idle one to start again.
+  stream_.expires_after(server_.options().limits.idleTimeout);
+  http::async_write(stream_, *reply_,
+                    [self = shared_from_this()](const boost::system::error_code& ec, std::size_t) {
+                      self->Written(ec, true);
+                    });
 }
 
-void Connection::Reject(int status, const std::string& cause) {
-  server_.log().Detail(client_ + ": " + std::to_string(status) + " for " + cause);
-  if (status != 408) {
-    server_.metrics().Count(status == 431   ? Metrics::Refusal::kHeader
-                            : status == 413 ? Metrics::Refusal::kBody
-                                            : Metrics::Refusal::kBadRequest);
+void Connection::Reject(const Refusal& refusal) {
+  server_.log().Detail(client_ + ": " + std::to_string(refusal.status) + " for " + refusal.cause);
+  if (refusal.status != 408) {
+    server_.metrics().Count(refusal.status == 431   ? Metrics::Refusal::kHeader
+                            : refusal.status == 413 ? Metrics::Refusal::kBody
+                                                    : Metrics::Refusal::kBadRequest);
   }
   if (reader_) requestLine_ = reader_->RequestLine();
+  requestTimer_.cancel();
   keepAlive_ = false;
-  boost::system::error_code ignored;
-  socket_.cancel(ignored);
-  Reply(status, kXml, Fault(cause));
+  Reply(refusal.status, kXml, Fault(refusal.cause));
 }
 
-void Connection::Write(bool last) {
+void Connection::WritePage(bool last) {
   phase_ = Phase::kWriting;
-  bodyBytes_ += outBody_.size();
-  // A client that stops reading has as long as an idle one to start again.
-  Arm(server_.options().limits.idleTimeout);
-  const std::array<asio::const_buffer, 3> buffers = {asio::buffer(outHead_), asio::buffer(outBody_),
-                                                     asio::buffer(outTail_)};
-  asio::async_write(
-      socket_, buffers,
-      [self = shared_from_this(), last](const boost::system::error_code& ec, std::size_t) {
-        if (self->phase_ != Phase::kWriting) return;
-        self->Disarm();
-        if (ec) {
-          self->server_.log().Detail(self->client_ + ": the reply could not be written (" +
-                                     ec.message() + ")");
-          self->Close();
-          return;
-        }
-        self->outBody_ = std::string();
-        if (last) {
-          self->FinishRequest();
-        } else {
-          self->RequestPage();
-        }
-      });
+  bodyBytes_ += page_.size();
+  stream_.expires_after(server_.options().limits.idleTimeout);
+  http::async_write(stream_, *serializer_,
+                    [self = shared_from_this(), last](boost::system::error_code ec, std::size_t) {
+                      // The page is out and the body waits for the next one.
+                      if (ec == http::error::need_buffer) ec = {};
+                      self->Written(ec, last);
+                    });
+}
+
+void Connection::Written(const boost::system::error_code& ec, bool last) {
+  if (phase_ != Phase::kWriting) return;
+  if (ec) {
+    if (ec == beast::error::timeout) {
+      server_.metrics().Count(Metrics::Timeout::kWrite);
+      server_.log().Detail(client_ + ": the client stopped reading the reply");
+    } else {
+      server_.log().Detail(client_ + ": the reply could not be written (" + ec.message() + ")");
+    }
+    Close();
+    return;
+  }
+  stream_.expires_never();
+  page_ = std::string();
+  if (last) {
+    FinishRequest();
+  } else {
+    RequestPage();
+  }
 }
 
 void Connection::FinishRequest() {
@@ -603,35 +644,27 @@ void Connection::FinishRequest() {
 void Connection::LingerClose() {
   phase_ = Phase::kDraining;
   boost::system::error_code ignored;
-  socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-  pending_ = std::string();
+  stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+  buffer_.clear();
+  buffer_.max_size(kDrainRead);
   drained_ = 0;
-  Arm(kLinger);
+  // One deadline for all the reads of the drain.
+  stream_.expires_after(kLinger);
   Drain();
 }
 
 void Connection::Drain() {
-  socket_.async_wait(asio::ip::tcp::socket::wait_read, [self = shared_from_this()](
-                                                           const boost::system::error_code& ec) {
-    if (self->phase_ != Phase::kDraining) return;
-    if (ec) {
-      self->Close();
-      return;
-    }
-    char data[16 * 1024];
-    boost::system::error_code readError;
-    const std::size_t n = self->socket_.read_some(asio::buffer(data), readError);
-    if (readError == asio::error::would_block || readError == asio::error::try_again) {
-      self->Drain();
-      return;
-    }
-    self->drained_ += n;
-    if (readError || self->drained_ > kMaxDrained) {
-      self->Close();
-      return;
-    }
-    self->Drain();
-  });
+  stream_.async_read_some(
+      buffer_.prepare(kDrainRead),
+      [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+        if (self->phase_ != Phase::kDraining) return;
+        self->drained_ += n;
+        if (ec || self->drained_ > kMaxDrained) {
+          self->Close();
+          return;
+        }
+        self->Drain();
+      });
 }
 
 void Connection::Close() {
@@ -639,65 +672,26 @@ void Connection::Close() {
   phase_ = Phase::kClosed;
   closed_ = true;
   SearchEnded(false);
-  // The wait holds this connection: end it now.
-  ++timerGeneration_;
-  timer_.cancel();
-  boost::system::error_code ignored;
-  socket_.close(ignored);
+  // The waits hold this connection: end them now.
+  requestTimer_.cancel();
+  stream_.close();
 }
 
-void Connection::Arm(std::chrono::steady_clock::duration after) {
-  deadline_ = std::chrono::steady_clock::now() + after;
-  // Deadlines mostly move later: the wait already set then looks again when it ends, and no
-  // request costs a timer change.
-  if (timerSet_ && timerExpiry_ <= deadline_) return;
-  timerSet_ = true;
-  timerExpiry_ = deadline_;
-  timer_.expires_at(deadline_);
-  timer_.async_wait([self = shared_from_this(),
-                     generation = ++timerGeneration_](const boost::system::error_code& ec) {
-    if (ec || generation != self->timerGeneration_) return;
-    self->timerSet_ = false;
-    if (self->phase_ == Phase::kClosed || self->deadline_ == kNoDeadline) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now < self->deadline_) {
-      self->Arm(self->deadline_ - now);
-    } else {
-      self->OnTimeout();
-    }
+void Connection::StartRequestTimer(std::chrono::steady_clock::duration after) {
+  timedOut_ = false;
+  requestTimer_.expires_after(after);
+  requestTimer_.async_wait([self = shared_from_this()](const boost::system::error_code& ec) {
+    self->OnRequestTimer(ec);
   });
 }
 
-void Connection::Disarm() {
-  deadline_ = kNoDeadline;
-}
-
-void Connection::OnTimeout() {
-  const Limits& limits = server_.options().limits;
-  switch (phase_) {
-    case Phase::kIdle:
-      server_.metrics().Count(Metrics::Timeout::kIdle);
-      Close();
-      break;
-    case Phase::kDraining:
-      Close();
-      break;
-    case Phase::kHead:
-      server_.metrics().Count(Metrics::Timeout::kHead);
-      Reject(408, "the request head did not arrive within " + Seconds(limits.headTimeout));
-      break;
-    case Phase::kBody:
-      server_.metrics().Count(Metrics::Timeout::kBody);
-      Reject(408, "the request body did not arrive within " + Seconds(limits.idleTimeout));
-      break;
-    case Phase::kWriting:
-      server_.metrics().Count(Metrics::Timeout::kWrite);
-      server_.log().Detail(client_ + ": the client stopped reading the reply");
-      Close();
-      break;
-    default:
-      break;
-  }
+void Connection::OnRequestTimer(const boost::system::error_code& ec) {
+  // A wait that was cancelled, or that ended just as the timer was set anew.
+  if (ec || requestTimer_.expiry() > std::chrono::steady_clock::now()) return;
+  if (phase_ != Phase::kHead && phase_ != Phase::kBody) return;
+  // The read under way ends with operation_aborted, and ReadFailed answers 408.
+  timedOut_ = true;
+  stream_.cancel();
 }
 
 }  // namespace xyx::service

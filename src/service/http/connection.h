@@ -10,6 +10,12 @@
 #include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/buffer_body.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/serializer.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <chrono>
 #include <cstdint>
 #include <list>
@@ -42,15 +48,22 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // The stop's time is up: the reply in flight is cut off and its search ends; a page being
   // read is the last one.
   void Abort();
-  boost::asio::any_io_executor socket_executor() { return socket_.get_executor(); }
+  boost::asio::any_io_executor socket_executor() { return stream_.get_executor(); }
 
  private:
   enum class Phase { kIdle, kHead, kBody, kWorking, kWriting, kDraining, kClosed };
 
   void BeginRequest(bool first);
-  void WaitReadable();
-  void OnReadable(const boost::system::error_code& ec);
-  void Feed(std::string_view bytes);
+  // Waits for the first bytes of a request (or, first, the PROXY header's).
+  void ReadFirstBytes();
+  void OnFirstBytes(const boost::system::error_code& ec, std::size_t n);
+  void ReadProxy();
+  void ReadHead();
+  void OnHead(const boost::system::error_code& ec);
+  void ReadBody();
+  void OnBody(const boost::system::error_code& ec);
+  // A read of the request ended in `ec`: a time-out, a refusal or the client gone.
+  void ReadFailed(const boost::system::error_code& ec);
   void Dispatch();
   void OnHealth(const Health& health);
   void OnMetrics(const Health& health);
@@ -66,28 +79,28 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void RequestPage();
   void OnPage(SearchPage page);
   void Reply(int status, std::string_view contentType, std::string body,
-             std::string_view extraHeaders = {});
-  void Reject(int status, const std::string& cause);
+             boost::beast::http::field extraField = boost::beast::http::field::unknown,
+             std::string_view extraValue = {});
+  void Reject(const Refusal& refusal);
   // The host of the service's own address: the request's Host field when it is a valid host.
   std::string OwnHost(std::string_view hostField) const;
-  std::string Head(int status, std::string_view contentType, std::string_view length,
-                   std::string_view extraHeaders) const;
-  void Write(bool last);
+  // The Connection field that the reply's keep-alive decision needs.
+  void SetConnectionField(boost::beast::http::fields& fields) const;
+  void WritePage(bool last);
+  void Written(const boost::system::error_code& ec, bool last);
   void FinishRequest();
   void LingerClose();
   void Drain();
   void Close();
-  void Arm(std::chrono::steady_clock::duration after);
-  void Disarm();
-  void OnTimeout();
+  // The head and the body have time-outs of their own, not the stream's: the stream closes
+  // the socket when its time is up, and a slow request is answered 408 first.
+  void StartRequestTimer(std::chrono::steady_clock::duration after);
+  void OnRequestTimer(const boost::system::error_code& ec);
 
-  boost::asio::ip::tcp::socket socket_;
-  boost::asio::steady_timer timer_;
-  std::uint64_t timerGeneration_ = 0;
-  static constexpr auto kNoDeadline = std::chrono::steady_clock::time_point::max();
-  std::chrono::steady_clock::time_point deadline_ = kNoDeadline;
-  std::chrono::steady_clock::time_point timerExpiry_;
-  bool timerSet_ = false;
+  boost::beast::tcp_stream stream_;
+  boost::beast::flat_buffer buffer_;
+  boost::asio::steady_timer requestTimer_;
+  bool timedOut_ = false;  // the request timer ended the read
   Server& server_;
   std::list<std::weak_ptr<Connection>>::iterator registered_;
   std::string client_;          // the client's address, for the logs
@@ -99,19 +112,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::atomic<bool> closed_{false};
   bool received_ = false;  // bytes of the current request have arrived
   std::optional<RequestReader> reader_;
-  std::string pending_;  // bytes read but not yet used: an unfinished head or a next request
   bool keepAlive_ = false;
   bool closeAfterReply_ = false;
 
-  // The reply being written.
+  // The reply being written: whole, or a long search reply page by page.
   int status_ = 0;
   std::string requestLine_;
   std::uint64_t bodyBytes_ = 0;
-  std::string outHead_;
-  std::string outBody_;
-  std::string outTail_;
-  bool chunked_ = false;    // the search reply goes out in pieces
-  bool streaming_ = false;  // more pieces of the search reply follow
+  std::optional<boost::beast::http::response<boost::beast::http::string_body>> reply_;
+  std::optional<boost::beast::http::response<boost::beast::http::buffer_body>> longReply_;
+  std::optional<boost::beast::http::response_serializer<boost::beast::http::buffer_body>>
+      serializer_;
+  std::string page_;        // the page the long reply's body points into
+  bool streaming_ = false;  // a long reply is being written
   std::string keyword_;
   bool searching_ = false;  // a search call is being answered: its outcome not yet counted
   std::chrono::steady_clock::time_point searchStart_;

@@ -4,7 +4,6 @@
 
 #include "service/http/request_reader.h"
 
-#include <boost/asio/buffer.hpp>
 #include <boost/beast/http/error.hpp>
 
 namespace xyx::service {
@@ -13,40 +12,28 @@ namespace http = boost::beast::http;
 
 RequestReader::RequestReader(std::size_t maxHeaderBytes, std::size_t maxHeaderFields,
                              std::size_t maxBodyBytes)
-    : maxHeaderFields_(maxHeaderFields), maxBodyBytes_(maxBodyBytes) {
+    : maxHeaderBytes_(maxHeaderBytes),
+      maxHeaderFields_(maxHeaderFields),
+      maxBodyBytes_(maxBodyBytes) {
   header_limit(static_cast<std::uint32_t>(std::min<std::size_t>(maxHeaderBytes, UINT32_MAX)));
   body_limit(maxBodyBytes);
   eager(true);
 }
 
-std::size_t RequestReader::Feed(std::string_view bytes, int& status, std::string& cause) {
-  status = 0;
-  std::size_t used = 0;
-  while (!is_done() && used < bytes.size()) {
-    boost::beast::error_code ec;
-    const std::size_t n =
-        put(boost::asio::const_buffer(bytes.data() + used, bytes.size() - used), ec);
-    used += n;
-    if (ec == http::error::need_more) break;
-    if (ec == http::error::header_limit) {
-      status = 431;
-      cause = tooManyFields_ ? "more than " + std::to_string(maxHeaderFields_) + " header fields"
-                             : "a header section larger than the limit";
-      return used;
-    }
-    if (ec == http::error::body_limit) {
-      status = 413;
-      cause = "a body larger than " + std::to_string(maxBodyBytes_) + " bytes";
-      return used;
-    }
-    if (ec) {
-      status = 400;
-      cause = "a malformed request: " + ec.message();
-      return used;
-    }
-    if (n == 0) break;
+Refusal RequestReader::RefusalFor(const boost::system::error_code& ec) const {
+  if (ec == http::error::header_limit) {
+    return {431, tooManyFields_ ? "more than " + std::to_string(maxHeaderFields_) + " header fields"
+                                : "a header section larger than the limit"};
   }
-  return used;
+  if (ec == http::error::body_limit) {
+    return {413, "a body larger than " + std::to_string(maxBodyBytes_) + " bytes"};
+  }
+  if (ec == http::error::buffer_overflow) {
+    // The buffer holds a whole head, so only a chunk line can fill it in the body.
+    if (!is_header_done()) return {431, "an unending request line"};
+    return {400, "an unending chunk header"};
+  }
+  return {400, "a malformed request: " + ec.message()};
 }
 
 std::string RequestReader::RequestLine() const {

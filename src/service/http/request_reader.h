@@ -3,25 +3,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #pragma once
-// Reads one HTTP request from the bytes a client sends: Beast's parser, with the limits on the
-// header section and body, a limit on the number of header fields (which the parser lacks),
-// and only what the service uses kept.
+// Reads one HTTP request: Beast's parser, given to http::async_read_header and http::async_read,
+// with the limits on the header section and body, a limit on the number of header fields
+// (which the parser lacks), and only what the service uses kept.
 
 #include <boost/beast/http/basic_parser.hpp>
+#include <boost/system/error_code.hpp>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace xyx::service {
 
+// A request refused before it was answered: the status and why, for the fault and the log.
+struct Refusal {
+  int status = 400;
+  std::string cause;
+};
+
 class RequestReader : public boost::beast::http::basic_parser<true> {
  public:
   RequestReader(std::size_t maxHeaderBytes, std::size_t maxHeaderFields, std::size_t maxBodyBytes);
 
-  // Feeds bytes; returns how many were used. The rest has to be given again with more bytes
-  // after it (the head must be whole to be read) or belongs to the next request. `status` is
-  // 0 while all is well, else the status to answer with (400, 413, 431), and `cause` says why.
-  std::size_t Feed(std::string_view bytes, int& status, std::string& cause);
+  // What to answer when reading the request failed with `ec`: 431 for the header limits (and
+  // a read buffer full before the head ended), 413 for the body limit, else 400.
+  Refusal RefusalFor(const boost::system::error_code& ec) const;
+  // The most a read buffer needs to hold for this reader: the whole head, or else one chunk
+  // line and what follows it in a read.
+  std::size_t BufferLimit() const { return maxHeaderBytes_ + 64 * 1024; }
 
   bool HeaderDone() const { return is_header_done(); }
   bool Done() const { return is_done(); }
@@ -55,6 +64,7 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
                                  boost::beast::error_code& ec) override;
   void on_finish_impl(boost::beast::error_code&) override {}
 
+  std::size_t maxHeaderBytes_;
   std::size_t maxHeaderFields_;
   std::size_t maxBodyBytes_;
   std::size_t fields_ = 0;

@@ -40,14 +40,11 @@ Server::~Server() {
   finished_ = true;
 }
 
-int Server::Listen(const std::string& host, int port, std::string& error) {
+Outcome<int> Server::Listen(const std::string& host, int port) {
   boost::system::error_code ec;
   tcp::resolver resolver(context_);
   const auto endpoints = resolver.resolve(host, std::to_string(port), ec);
-  if (ec) {
-    error = "cannot resolve " + host + ": " + ec.message();
-    return -1;
-  }
+  if (ec) return Fail("cannot resolve " + host + ": " + ec.message());
   for (const auto& entry : endpoints) {
     acceptor_.close(ec);
     acceptor_.open(entry.endpoint().protocol(), ec);
@@ -62,9 +59,9 @@ int Server::Listen(const std::string& host, int port, std::string& error) {
     Accept();
     return acceptor_.local_endpoint().port();
   }
-  error = "cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message();
+  Failure failure{"cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message()};
   acceptor_.close(ec);
-  return -1;
+  return failure;
 }
 
 void Server::Run(std::size_t threads) {
@@ -113,7 +110,8 @@ void Server::Accept() {
 }
 
 void Server::Refuse(tcp::socket& socket) {
-  // Answered at once and closed, never left waiting: the client can go elsewhere.
+  // Answered at once, without waiting for the socket, and closed: the client can go
+  // elsewhere, and a connection over the limit holds nothing of the service's.
   constexpr std::string_view kBusy =
       "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   ::send(socket.native_handle(), kBusy.data(), kBusy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);

@@ -28,6 +28,7 @@
 #include "service/log.h"
 #include "service/metrics.h"
 #include "service/options.h"
+#include "service/outcome.h"
 
 namespace xyx::service {
 
@@ -47,9 +48,8 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Binds to `host` (a name or an address) and `port` (0: any free port); returns the port,
-  // or -1 with `error` set.
-  int Listen(const std::string& host, int port, std::string& error);
+  // Binds to `host` (a name or an address) and `port` (0: any free port); gives the port.
+  Outcome<int> Listen(const std::string& host, int port);
 
   // Serves on `threads` threads until Stop() has taken effect.
   void Run(std::size_t threads);

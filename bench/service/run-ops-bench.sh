@@ -6,8 +6,8 @@
 
 # Metrics, accounts and rate limits against the service before them, interleaved on the same
 # SQLite catalogue so that the machine's noise shows:
-#   throughput  wrk at 4 and 64 connections, one-word keywords, ROUNDS (default 3) rounds of
-#               DURATION (default 20) s for each of: OLD_BINARY; this build (metrics counted);
+#   throughput  wrk at each of CONNECTIONS (default "4 64") connections, one-word keywords,
+#               ROUNDS (default 3) rounds of DURATION (default 20) s for each of: OLD_BINARY; this build (metrics counted);
 #               this build with --rate 1000000 (every search through the rate table, never
 #               over it). Searches a second, p99, and the service's processor time a search
 #               (user + system over the run), which other work on the machine moves far less
@@ -57,7 +57,7 @@ throughput() {
         metrics) start "$new" ;;
         rate) start "$new" --rate 1000000 ;;
       esac
-      for c in 4 64; do
+      for c in ${CONNECTIONS:-4 64}; do
         local t0 t1 line
         t0=$(cpu_ticks)
         line=$(KEYWORDS="$keywords" wrk -t2 -c"$c" -d"${DURATION:-20}s" \
@@ -68,7 +68,7 @@ throughput() {
         awk -v l="$line" -v t="$((t1 - t0))" -v hz="$(getconf CLK_TCK)" -v r="$round" \
           -v w="$which" -v c="$c" 'BEGIN {
             n = split(l, f, /[ =]/); for (i = 2; i < n; i += 2) v[f[i]] = f[i + 1]
-            printf "round %d %-7s c=%-2d %7.1f searches/s  p99 %6.2f ms  service cpu %.3f ms a search  errors %d\n",
+            printf "round %d %-7s c=%-3d %7.1f searches/s  p99 %6.2f ms  service cpu %.3f ms a search  errors %d\n",
               r, w, c, v["rps"], v["p99_ms"], t * 1000 / hz / v["requests"],
               v["timeouts"] + v["connect_errors"] + v["read_errors"] + v["status_errors"]
           }'

@@ -4,6 +4,7 @@
 
 #include "service/http/connection.h"
 
+#include <algorithm>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/http/empty_body.hpp>
@@ -34,10 +35,11 @@ constexpr std::size_t kPageBytes = 128 * 1024;
 // reply before the client has read it.
 constexpr auto kLinger = std::chrono::seconds(2);
 constexpr std::size_t kMaxDrained = 1024 * 1024;
-// What one read asks of the socket while waiting for a request or draining: an idle
-// connection holds no more than this.
+// What one read asks of the socket while waiting for the first bytes of a request, and while
+// draining; between requests a connection keeps no buffer larger than kIdleBuffer.
 constexpr std::size_t kFirstRead = 512;
 constexpr std::size_t kDrainRead = 16 * 1024;
+constexpr std::size_t kIdleBuffer = 4 * 1024;
 
 // A search from a connection that has had none for this long goes before the searches of busy
 // connections: someone typing a search waits for a few searches, not behind every request of
@@ -158,8 +160,7 @@ void Connection::BeginRequest(bool first) {
     stream_.expires_after(limits.idleTimeout);
   }
   if (!received_) {
-    // An idle connection holds no big buffer.
-    if (buffer_.capacity() > kDrainRead) buffer_.shrink_to_fit();
+    if (buffer_.capacity() > kIdleBuffer) buffer_.shrink_to_fit();
     ReadFirstBytes();
   } else if (awaitingProxy_) {
     ReadProxy();
@@ -169,8 +170,9 @@ void Connection::BeginRequest(bool first) {
 }
 
 void Connection::ReadFirstBytes() {
+  // As much as the buffer already holds room for: most requests then arrive in one read.
   stream_.async_read_some(
-      buffer_.prepare(kFirstRead),
+      buffer_.prepare(std::max(kFirstRead, buffer_.capacity() - buffer_.size())),
       [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
         self->OnFirstBytes(ec, n);
       });

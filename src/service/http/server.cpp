@@ -9,6 +9,10 @@
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/write.hpp>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -21,6 +25,24 @@ using tcp = asio::ip::tcp;
 
 // A health check's answer is given again for this long.
 constexpr auto kHealthKept = std::chrono::seconds(1);
+
+namespace {
+
+// The reply to a connection over the limit, serialized once.
+const std::string& BusyReply() {
+  static const std::string text = [] {
+    namespace http = boost::beast::http;
+    http::response<http::empty_body> busy(http::status::service_unavailable, 11);
+    busy.set(http::field::connection, "close");
+    busy.content_length(0);
+    std::ostringstream out;
+    out << busy;
+    return out.str();
+  }();
+  return text;
+}
+
+}  // namespace
 
 Server::Server(const ServiceOptions& options, SearchPool& pool, Log& log, Accounts* accounts)
     : options_(options),
@@ -112,9 +134,8 @@ void Server::Accept() {
 void Server::Refuse(tcp::socket& socket) {
   // Answered at once, without waiting for the socket, and closed: the client can go
   // elsewhere, and a connection over the limit holds nothing of the service's.
-  constexpr std::string_view kBusy =
-      "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-  ::send(socket.native_handle(), kBusy.data(), kBusy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  const std::string& busy = BusyReply();
+  ::send(socket.native_handle(), busy.data(), busy.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
   metrics_.Count(Metrics::Refusal::kConnections);
   log_.Detail("refused a connection: " + std::to_string(options_.limits.maxConnections) +
               " are open");

@@ -101,18 +101,12 @@ int PrintPasswordHash() {
     std::cerr << "\n";
   }
   if (!password.empty() && password.back() == '\r') password.pop_back();
-  std::string error;
-  std::optional<std::string> hash;
-  if (tooLong) {
-    error = "the password is longer than 65536 bytes";
-  } else if (password.empty()) {
-    error = "no password on standard input";
-  } else {
-    hash = HashPassword(password, error);
-  }
+  const Outcome<std::string> hash = tooLong ? Fail("the password is longer than 65536 bytes")
+                                    : password.empty() ? Fail("no password on standard input")
+                                                       : HashPassword(password);
   std::fill(password.begin(), password.end(), '\0');
   if (!hash) {
-    std::cerr << "xiyingxia-service: " << error << "\n";
+    std::cerr << "xiyingxia-service: " << hash.reason() << "\n";
     return 1;
   }
   std::cout << *hash << "\n";
@@ -155,17 +149,19 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   ServiceOptions options;
+  const auto parsed = ParseOptions(argc, argv, options);
+  if (!parsed) {
+    std::cerr << "xiyingxia-service: " << parsed.reason() << "\n" << UsageText();
+    return 1;
+  }
   std::string error;
-  switch (ParseOptions(argc, argv, options, error)) {
+  switch (*parsed) {
     case OptionsResult::kHelp:
       std::cout << UsageText();
       return 0;
     case OptionsResult::kVersion:
       std::cout << "xiyingxia-service " << XIYINGXIA_VERSION << "\n";
       return 0;
-    case OptionsResult::kUsageError:
-      std::cerr << "xiyingxia-service: " << error << "\n" << UsageText();
-      return 1;
     case OptionsResult::kRun:
       break;
   }
@@ -175,11 +171,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<Accounts> accounts;
   if (!options.users.empty() && !options.buildOnly && options.add.empty() &&
       options.remove.empty()) {
-    accounts = Accounts::Load(options.users, error);
-    if (!accounts) {
-      std::cerr << "xiyingxia-service: " << error << "\n";
+    auto loaded = Accounts::Load(options.users);
+    if (!loaded) {
+      std::cerr << "xiyingxia-service: " << loaded.reason() << "\n";
       return 1;
     }
+    accounts = std::move(*loaded);
   }
 
   if (!options.add.empty() || !options.remove.empty()) {
@@ -203,11 +200,12 @@ int main(int argc, char** argv) {
   std::string db = options.db;
   std::string import = options.import;
   if (db.empty()) {
-    privateDirectory = PrivateDirectory::Create(xyx::TemporaryDirectory(), error);
-    if (!privateDirectory) {
-      std::cerr << "xiyingxia-service: " << error << "\n";
+    auto created = PrivateDirectory::Create(xyx::TemporaryDirectory());
+    if (!created) {
+      std::cerr << "xiyingxia-service: " << created.reason() << "\n";
       return 1;
     }
+    privateDirectory = std::move(*created);
     db = (privateDirectory->path() / "catalogue.sqlite").string();
     if (import.empty()) import = DemoCatalogue();
   }

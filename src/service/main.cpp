@@ -116,10 +116,10 @@ int PrintPasswordHash() {
 int Serve(const ServiceOptions& options, const std::string& db, Accounts* accounts,
           StopSignals& signals) {
   {
-    std::string error;
-    auto catalogue = Catalogue::Open(db, error);
-    if (!catalogue || catalogue->Count() < 0) {
-      std::cerr << "xiyingxia-service: " << (catalogue ? catalogue->Error() : error) << "\n";
+    auto catalogue = Catalogue::Open(db);
+    const auto entries = catalogue ? (*catalogue)->Count() : catalogue.failure();
+    if (!entries) {
+      std::cerr << "xiyingxia-service: " << entries.reason() << "\n";
       return 1;
     }
   }
@@ -154,7 +154,6 @@ int main(int argc, char** argv) {
     std::cerr << "xiyingxia-service: " << parsed.reason() << "\n" << UsageText();
     return 1;
   }
-  std::string error;
   switch (*parsed) {
     case OptionsResult::kHelp:
       std::cout << UsageText();
@@ -181,14 +180,15 @@ int main(int argc, char** argv) {
 
   if (!options.add.empty() || !options.remove.empty()) {
     const bool adding = !options.add.empty();
-    UpdateResult result;
     const std::string where = IsPostgresUri(options.db) ? RedactUri(options.db) : options.db;
-    if (!UpdateCatalogue(options.db, adding ? UpdateKind::kAdd : UpdateKind::kRemove,
-                         adding ? options.add : options.remove, result, error,
-                         &signals.requested())) {
-      std::cerr << "xiyingxia-service: " << error << "\n";
+    const auto updated =
+        UpdateCatalogue(options.db, adding ? UpdateKind::kAdd : UpdateKind::kRemove,
+                        adding ? options.add : options.remove, &signals.requested());
+    if (!updated) {
+      std::cerr << "xiyingxia-service: " << updated.reason() << "\n";
       return 1;
     }
+    const UpdateResult& result = *updated;
     std::cerr << "xiyingxia-service: " << (adding ? "added " : "removed ") << result.changed
               << (adding ? " entries to " : " entries from ") << where << ", which holds "
               << result.entries << " now";
@@ -210,17 +210,18 @@ int main(int argc, char** argv) {
     if (import.empty()) import = DemoCatalogue();
   }
   if (!import.empty()) {
-    long long skipped = 0;
-    const long long rows = ImportCatalogue(db, import, error, &signals.requested(), &skipped);
-    if (rows < 0) {
+    const auto imported = ImportCatalogue(db, import, &signals.requested());
+    if (!imported) {
       // Stopped while building a catalogue only for this run: a stop like any other.
       if (signals.requested() && !options.buildOnly) return 0;
-      std::cerr << "xiyingxia-service: " << error << "\n";
+      std::cerr << "xiyingxia-service: " << imported.reason() << "\n";
       return 1;
     }
-    std::cerr << "xiyingxia-service: catalogue of " << rows << " entries in "
+    std::cerr << "xiyingxia-service: catalogue of " << imported->rows << " entries in "
               << (IsPostgresUri(db) ? RedactUri(db) : db);
-    if (skipped) std::cerr << " (" << skipped << " lines left out: not UTF-8 text)";
+    if (imported->skipped) {
+      std::cerr << " (" << imported->skipped << " lines left out: not UTF-8 text)";
+    }
     std::cerr << "\n";
   }
   if (options.buildOnly) return 0;

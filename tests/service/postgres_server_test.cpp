@@ -150,11 +150,9 @@ TEST_F(PostgresServerTest, HealthSaysWhetherTheDatabaseAnswers) {
   Load();
   // An entry gone from the middle: the count is the number of entries, not the last position.
   std::ofstream(dir_ / "gone.txt") << "BBBB\n";
-  UpdateResult removed;
-  std::string error;
-  ASSERT_TRUE(UpdateCatalogue(cluster_.SocketUri(), UpdateKind::kRemove,
-                              (dir_ / "gone.txt").string(), removed, error))
-      << error;
+  const auto removed =
+      UpdateCatalogue(cluster_.SocketUri(), UpdateKind::kRemove, (dir_ / "gone.txt").string());
+  ASSERT_TRUE(removed) << removed.reason();
   ASSERT_EQ(cluster_.Sql("xyx", "SELECT count(*) FROM films"), "3") << cluster_.error();
   ServiceProcess service;
   ASSERT_TRUE(

@@ -741,7 +741,7 @@ Page PgCatalogue::Lines(std::string_view keyword, long long afterId, long long l
   return page;
 }
 
-long long PgCatalogue::Count() {
+long long PgCatalogue::Entries() {
   // Kept by the import and each update: one row to read, and it fails when the server or the
   // catalogue is gone.
   Refresh();

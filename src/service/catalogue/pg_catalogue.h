@@ -49,11 +49,11 @@ class PgCatalogue final : public Catalogue {
  public:
   static std::unique_ptr<Catalogue> Open(const std::string& uri, std::string& error);
 
-  long long Count() override;
-  std::string Error() const override { return error_; }
   void Interrupt() override;
 
  protected:
+  long long Entries() override;
+  std::string LastError() const override { return error_; }
   std::vector<CatalogueEntry> Find(std::string_view keyword, int limit) override;
   Page Lines(std::string_view keyword, long long afterId, long long limit, std::size_t bytes,
              std::string& out) override;

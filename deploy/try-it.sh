@@ -7,7 +7,8 @@
 # The whole deployment on one machine, for trying it: a PostgreSQL 15 primary holding the
 # catalogue, one streaming replica made by pg_basebackup -R, two xiyingxia-service instances
 # reading through libpq multi-host strings (target_session_attrs=any: the first server that
-# answers, primary or replica), and haproxy in front of them checking /healthz.
+# answers, primary or replica), and haproxy in front of them checking /healthz, over plain HTTP
+# and over TLS with a certificate made for the trial by its own certificate authority.
 #
 #   deploy/try-it.sh start [CATALOGUE.tsv]   build-free start (needs the service built)
 #   deploy/try-it.sh status
@@ -15,7 +16,7 @@
 #
 # Environment: XYX_DEPLOY_DIR (default /tmp/xiyingxia-deploy), XYX_PG_PORT (primary, default
 # 5433; the replica takes the next port), XYX_PORT (haproxy, default 8080; the instances take
-# the next two), XYX_SERVICE (the service binary; default: the release build, else the dev
+# the next two, TLS the one after), XYX_SERVICE (the service binary; default: the release build, else the dev
 # build, else xiyingxia-service on the PATH).
 set -Eeuo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,6 +25,7 @@ dir="${XYX_DEPLOY_DIR:-/tmp/xiyingxia-deploy}"
 pg_port="${XYX_PG_PORT:-5433}"
 replica_port=$((pg_port + 1))
 port="${XYX_PORT:-8080}"
+tls_port=$((port + 3))
 bindir=/usr/lib/postgresql/15/bin
 
 service="${XYX_SERVICE:-}"
@@ -61,10 +63,27 @@ wait_http() {  # wait_http URL [CURL_OPTIONS...]: until it answers 200, at most 
   return 1
 }
 
+make_certificate() {  # a trial CA and a certificate it signs for 127.0.0.1 and localhost
+  local tls="$dir/tls"
+  mkdir -p "$tls"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj "/CN=xiyingxia trial CA" \
+    -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,keyCertSign,cRLSign" \
+    -keyout "$tls/ca.key" -out "$tls/ca.pem" 2>/dev/null
+  openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" \
+    -keyout "$tls/server.key" -out "$tls/server.csr" 2>/dev/null
+  printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\nextendedKeyUsage=serverAuth\n' > "$tls/ext"
+  openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" \
+    -CAcreateserial -days 30 -extfile "$tls/ext" -out "$tls/server.crt" 2>/dev/null
+  # haproxy reads the certificate and its key from one file.
+  (umask 077 && cat "$tls/server.crt" "$tls/server.key" > "$tls/haproxy.pem")
+  rm -f "$tls/server.csr" "$tls/ext" "$tls/ca.key"
+}
+
 start() {
   local catalogue="${1:-$root/data/demo-catalogue.tsv}"
   [ -x "$bindir/initdb" ] || { echo "try-it: PostgreSQL 15 is missing: run scripts/install-deps.sh" >&2; exit 1; }
   command -v haproxy >/dev/null || { echo "try-it: haproxy is missing: run scripts/install-deps.sh" >&2; exit 1; }
+  command -v openssl >/dev/null || { echo "try-it: openssl is missing: run scripts/install-deps.sh" >&2; exit 1; }
   [ -n "$service" ] && [ -x "$service" ] || { echo "try-it: build xiyingxia-service first (see deploy/README.md)" >&2; exit 1; }
   [ -e "$dir" ] && { echo "try-it: $dir exists: run 'deploy/try-it.sh stop' first" >&2; exit 1; }
   trap 'echo "try-it: start failed; stopping what it started" >&2; stop' ERR
@@ -95,7 +114,8 @@ CONF
   as_owner "$service" --db "$(uri "$pg_port")" --import "$dir/catalogue.tsv" --build-only
 
   echo "try-it: streaming replica on port $replica_port"
-  as_owner "$bindir/pg_basebackup" -h "$dir" -p "$pg_port" -U postgres -D "$dir/replica" -R -X stream
+  as_owner "$bindir/pg_basebackup" -h "$dir" -p "$pg_port" -U postgres -D "$dir/replica" -R -X stream \
+    -c fast
   echo "port = $replica_port" >> "$dir/replica/postgresql.conf"
   as_owner "$bindir/pg_ctl" -D "$dir/replica" -l "$dir/replica.log" -w start > /dev/null
 
@@ -114,12 +134,20 @@ CONF
     echo "try-it: instance $i on port $((port + i)), reading $(uri "$order")"
   done
 
-  XYX_LISTEN="127.0.0.1:$port" XYX_INSTANCE1="127.0.0.1:$((port + 1))" \
+  make_certificate
+  XYX_LISTEN="127.0.0.1:$port" XYX_TLS_LISTEN="127.0.0.1:$tls_port" \
+    XYX_CERT="$dir/tls/haproxy.pem" XYX_INSTANCE1="127.0.0.1:$((port + 1))" \
     XYX_INSTANCE2="127.0.0.1:$((port + 2))" \
-    haproxy -f "$here/haproxy.cfg" -D -p "$dir/haproxy.pid"
+    haproxy -f "$here/haproxy.cfg" -f "$here/haproxy-tls.cfg" -D -p "$dir/haproxy.pid"
   wait_http "http://127.0.0.1:$port/healthz"
+  # The certificate is checked against the trial's CA, as a client that trusts it would.
+  wait_http "https://127.0.0.1:$tls_port/healthz" --cacert "$dir/tls/ca.pem"
   echo "try-it: haproxy on 127.0.0.1:$port: $(curl -s "http://127.0.0.1:$port/healthz" | tr -d '\n') entries"
+  echo "try-it: and over TLS on 127.0.0.1:$tls_port (certificate authority: $dir/tls/ca.pem)"
   echo "try-it: search with: xiyingxia-cli search 都 --service 127.0.0.1:$port"
+  echo "try-it: over TLS, once the system trusts the trial's CA (it lasts 30 days):"
+  echo "try-it:   cp $dir/tls/ca.pem /usr/local/share/ca-certificates/xiyingxia-trial.crt && update-ca-certificates"
+  echo "try-it:   xiyingxia-cli search 都 --service https://localhost:$tls_port"
 }
 
 stop_pid() {  # stop_pid FILE
@@ -161,6 +189,7 @@ status() {
     echo "try-it: 127.0.0.1:$p/healthz: $(curl -s --haproxy-protocol "http://127.0.0.1:$p/healthz" | tr -d '\n' || true)"
   done
   echo "try-it: 127.0.0.1:$port/healthz: $(curl -s "http://127.0.0.1:$port/healthz" | tr -d '\n' || true)"
+  echo "try-it: https://127.0.0.1:$tls_port/healthz: $(curl -s --cacert "$dir/tls/ca.pem" "https://127.0.0.1:$tls_port/healthz" | tr -d '\n' || true)"
 }
 
 case "${1:-}" in

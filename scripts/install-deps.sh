@@ -17,7 +17,7 @@ packages=(
   libgl-dev fonts-noto-cjk locales
   libcurl4-openssl-dev libpcre2-dev libicu-dev libcpp-httplib-dev libssl-dev libboost-dev
   libsqlite3-dev sqlite3 libsodium-dev
-  postgresql-15 libpq-dev haproxy
+  postgresql-15 libpq-dev haproxy openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick wrk hyperfine curl python3
   python3-zeep python3-spyne

@@ -69,7 +69,7 @@ std::string HashProblem(std::string_view hash) {
 
 }  // namespace
 
-std::optional<std::vector<UserLine>> ParseUsers(std::string_view text, std::string& error) {
+Outcome<std::vector<UserLine>> ParseUsers(std::string_view text) {
   std::vector<UserLine> users;
   std::unordered_map<std::string_view, std::size_t> seen;
   std::size_t number = 0;
@@ -81,8 +81,7 @@ std::optional<std::vector<UserLine>> ParseUsers(std::string_view text, std::stri
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') continue;
     const auto fail = [&](std::string_view why) {
-      error = "line " + std::to_string(number) + ": " + std::string(why);
-      return std::nullopt;
+      return Fail("line " + std::to_string(number) + ": " + std::string(why));
     };
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return fail("not name:hash");
@@ -98,33 +97,23 @@ std::optional<std::vector<UserLine>> ParseUsers(std::string_view text, std::stri
     seen.emplace(name, number);
     users.push_back({std::string(name), std::string(hash)});
   }
-  if (users.empty()) {
-    error = "no accounts in it";
-    return std::nullopt;
-  }
+  if (users.empty()) return Fail("no accounts in it");
   return users;
 }
 
-std::optional<std::string> HashPassword(std::string_view password, std::string& error) {
-  if (sodium_init() < 0) {
-    error = "libsodium cannot start";
-    return std::nullopt;
-  }
+Outcome<std::string> HashPassword(std::string_view password) {
+  if (sodium_init() < 0) return Fail("libsodium cannot start");
   char out[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str_alg(
           out, password.data(), password.size(), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
           crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13) != 0) {
-    error = "out of memory while hashing the password";
-    return std::nullopt;
+    return Fail("out of memory while hashing the password");
   }
   return std::string(out);
 }
 
-std::unique_ptr<Accounts> Accounts::Load(const std::string& path, std::string& error) {
-  const auto fail = [&](const std::string& why) {
-    error = "users file " + path + ": " + why;
-    return nullptr;
-  };
+Outcome<std::unique_ptr<Accounts>> Accounts::Load(const std::string& path) {
+  const auto fail = [&](const std::string& why) { return Fail("users file " + path + ": " + why); };
   if (sodium_init() < 0) return fail("libsodium cannot start");
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot be read");
@@ -135,10 +124,9 @@ std::unique_ptr<Accounts> Accounts::Load(const std::string& path, std::string& e
     if (text.size() > kMaxFileBytes) return fail("larger than 16 MiB");
   }
   if (in.bad()) return fail("cannot be read");
-  std::string why;
-  auto users = ParseUsers(text, why);
+  auto users = ParseUsers(text);
   sodium_memzero(text.data(), text.size());
-  if (!users) return fail(why);
+  if (!users) return fail(users.reason());
 
   std::unique_ptr<Accounts> accounts(new Accounts());
   for (auto& user : *users) accounts->accounts_[user.name] = Account{std::move(user.hash), {}};

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "service/outcome.h"
+
 namespace xyx::service {
 
 // One line of a users file.
@@ -26,19 +28,19 @@ struct UserLine {
 
 // Reads the text of a users file: "name:hash" lines; empty lines and lines starting with "#"
 // are skipped, a CR before the LF is allowed. A malformed line, a repeated name or a file
-// without accounts gives nothing and `error` names the line (never its content: a line may
+// without accounts fails, the reason naming the line (never its content: a line may
 // hold a password written there by mistake).
-std::optional<std::vector<UserLine>> ParseUsers(std::string_view text, std::string& error);
+Outcome<std::vector<UserLine>> ParseUsers(std::string_view text);
 
-// An Argon2id hash of `password` with the cost that --hash-password uses, or nothing (`error`
-// set) when libsodium cannot make one.
-std::optional<std::string> HashPassword(std::string_view password, std::string& error);
+// An Argon2id hash of `password` with the cost that --hash-password uses, or the reason
+// libsodium could not make one.
+Outcome<std::string> HashPassword(std::string_view password);
 
 class Accounts {
  public:
-  // Reads and checks the users file; nothing, with `error` naming the file and the line, when
-  // it cannot be used.
-  static std::unique_ptr<Accounts> Load(const std::string& path, std::string& error);
+  // Reads and checks the users file; a failure names the file and the line when it cannot be
+  // used.
+  static Outcome<std::unique_ptr<Accounts>> Load(const std::string& path);
 
   // True when this name and password were verified before: a keyed digest compared, no hash
   // computed, so that a client searching again costs next to nothing. False says nothing.

@@ -101,18 +101,12 @@ int PrintPasswordHash() {
     std::cerr << "\n";
   }
   if (!password.empty() && password.back() == '\r') password.pop_back();
-  std::string error;
-  std::optional<std::string> hash;
-  if (tooLong) {
-    error = "the password is longer than 65536 bytes";
-  } else if (password.empty()) {
-    error = "no password on standard input";
-  } else {
-    hash = HashPassword(password, error);
-  }
+  const Outcome<std::string> hash = tooLong ? Fail("the password is longer than 65536 bytes")
+                                    : password.empty() ? Fail("no password on standard input")
+                                                       : HashPassword(password);
   std::fill(password.begin(), password.end(), '\0');
   if (!hash) {
-    std::cerr << "xiyingxia-service: " << error << "\n";
+    std::cerr << "xiyingxia-service: " << hash.reason() << "\n";
     return 1;
   }
   std::cout << *hash << "\n";
@@ -122,10 +116,10 @@ int PrintPasswordHash() {
 int Serve(const ServiceOptions& options, const std::string& db, Accounts* accounts,
           StopSignals& signals) {
   {
-    std::string error;
-    auto catalogue = Catalogue::Open(db, error);
-    if (!catalogue || catalogue->Count() < 0) {
-      std::cerr << "xiyingxia-service: " << (catalogue ? catalogue->Error() : error) << "\n";
+    auto catalogue = Catalogue::Open(db);
+    const auto entries = catalogue ? (*catalogue)->Count() : catalogue.failure();
+    if (!entries) {
+      std::cerr << "xiyingxia-service: " << entries.reason() << "\n";
       return 1;
     }
   }
@@ -154,17 +148,18 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   ServiceOptions options;
-  std::string error;
-  switch (ParseOptions(argc, argv, options, error)) {
+  const auto parsed = ParseOptions(argc, argv, options);
+  if (!parsed) {
+    std::cerr << "xiyingxia-service: " << parsed.reason() << "\n" << UsageText();
+    return 1;
+  }
+  switch (*parsed) {
     case OptionsResult::kHelp:
       std::cout << UsageText();
       return 0;
     case OptionsResult::kVersion:
       std::cout << "xiyingxia-service " << XIYINGXIA_VERSION << "\n";
       return 0;
-    case OptionsResult::kUsageError:
-      std::cerr << "xiyingxia-service: " << error << "\n" << UsageText();
-      return 1;
     case OptionsResult::kRun:
       break;
   }
@@ -174,23 +169,25 @@ int main(int argc, char** argv) {
   std::unique_ptr<Accounts> accounts;
   if (!options.users.empty() && !options.buildOnly && options.add.empty() &&
       options.remove.empty()) {
-    accounts = Accounts::Load(options.users, error);
-    if (!accounts) {
-      std::cerr << "xiyingxia-service: " << error << "\n";
+    auto loaded = Accounts::Load(options.users);
+    if (!loaded) {
+      std::cerr << "xiyingxia-service: " << loaded.reason() << "\n";
       return 1;
     }
+    accounts = std::move(*loaded);
   }
 
   if (!options.add.empty() || !options.remove.empty()) {
     const bool adding = !options.add.empty();
-    UpdateResult result;
     const std::string where = IsPostgresUri(options.db) ? RedactUri(options.db) : options.db;
-    if (!UpdateCatalogue(options.db, adding ? UpdateKind::kAdd : UpdateKind::kRemove,
-                         adding ? options.add : options.remove, result, error,
-                         &signals.requested())) {
-      std::cerr << "xiyingxia-service: " << error << "\n";
+    const auto updated =
+        UpdateCatalogue(options.db, adding ? UpdateKind::kAdd : UpdateKind::kRemove,
+                        adding ? options.add : options.remove, &signals.requested());
+    if (!updated) {
+      std::cerr << "xiyingxia-service: " << updated.reason() << "\n";
       return 1;
     }
+    const UpdateResult& result = *updated;
     std::cerr << "xiyingxia-service: " << (adding ? "added " : "removed ") << result.changed
               << (adding ? " entries to " : " entries from ") << where << ", which holds "
               << result.entries << " now";
@@ -202,26 +199,28 @@ int main(int argc, char** argv) {
   std::string db = options.db;
   std::string import = options.import;
   if (db.empty()) {
-    privateDirectory = PrivateDirectory::Create(xyx::TemporaryDirectory(), error);
-    if (!privateDirectory) {
-      std::cerr << "xiyingxia-service: " << error << "\n";
+    auto created = PrivateDirectory::Create(xyx::TemporaryDirectory());
+    if (!created) {
+      std::cerr << "xiyingxia-service: " << created.reason() << "\n";
       return 1;
     }
+    privateDirectory = std::move(*created);
     db = (privateDirectory->path() / "catalogue.sqlite").string();
     if (import.empty()) import = DemoCatalogue();
   }
   if (!import.empty()) {
-    long long skipped = 0;
-    const long long rows = ImportCatalogue(db, import, error, &signals.requested(), &skipped);
-    if (rows < 0) {
+    const auto imported = ImportCatalogue(db, import, &signals.requested());
+    if (!imported) {
       // Stopped while building a catalogue only for this run: a stop like any other.
       if (signals.requested() && !options.buildOnly) return 0;
-      std::cerr << "xiyingxia-service: " << error << "\n";
+      std::cerr << "xiyingxia-service: " << imported.reason() << "\n";
       return 1;
     }
-    std::cerr << "xiyingxia-service: catalogue of " << rows << " entries in "
+    std::cerr << "xiyingxia-service: catalogue of " << imported->rows << " entries in "
               << (IsPostgresUri(db) ? RedactUri(db) : db);
-    if (skipped) std::cerr << " (" << skipped << " lines left out: not UTF-8 text)";
+    if (imported->skipped) {
+      std::cerr << " (" << imported->skipped << " lines left out: not UTF-8 text)";
+    }
     std::cerr << "\n";
   }
   if (options.buildOnly) return 0;

@@ -52,8 +52,7 @@ std::string_view UsageText() {
   return kUsage;
 }
 
-OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& options,
-                           std::string& error) {
+Outcome<OptionsResult> ParseOptions(int argc, const char* const* argv, ServiceOptions& options) {
   constexpr long long kNoMax = std::numeric_limits<int>::max();
   for (int i = 1; i < argc; ++i) {
     const std::string_view opt = argv[i];
@@ -69,9 +68,8 @@ OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& op
       continue;
     }
     if (i + 1 >= argc) {
-      error = opt.substr(0, 2) == "--" ? std::string(opt) + " needs a value"
-                                       : "unknown option " + std::string(opt);
-      return OptionsResult::kUsageError;
+      return Fail(opt.substr(0, 2) == "--" ? std::string(opt) + " needs a value"
+                                           : "unknown option " + std::string(opt));
     }
     const std::string_view value = argv[++i];
     long long n = 0;
@@ -121,27 +119,22 @@ OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& op
       ok = ReadWhole(value, 1, 1'000'000, n);
       options.limits.maxConnections = static_cast<std::size_t>(n);
     } else {
-      error = "unknown option " + std::string(opt);
-      return OptionsResult::kUsageError;
+      return Fail("unknown option " + std::string(opt));
     }
     if (!ok) {
-      error = "bad value for " + std::string(opt) + ": " + std::string(value);
-      return OptionsResult::kUsageError;
+      return Fail("bad value for " + std::string(opt) + ": " + std::string(value));
     }
   }
   if (options.buildOnly && options.db.empty()) {
-    error = "--build-only needs --db: a catalogue built without it would be removed at once";
-    return OptionsResult::kUsageError;
+    return Fail("--build-only needs --db: a catalogue built without it would be removed at once");
   }
   if (!options.add.empty() || !options.remove.empty()) {
     if (!options.add.empty() && !options.remove.empty()) {
-      error = "--add and --remove go one at a time";
-      return OptionsResult::kUsageError;
+      return Fail("--add and --remove go one at a time");
     }
     if (options.db.empty() || !options.import.empty() || options.buildOnly) {
-      error = std::string(options.add.empty() ? "--remove" : "--add") +
-              " changes the catalogue in --db and goes without --import and --build-only";
-      return OptionsResult::kUsageError;
+      return Fail(std::string(options.add.empty() ? "--remove" : "--add") +
+                  " changes the catalogue in --db and goes without --import and --build-only");
     }
   }
   return OptionsResult::kRun;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "service/outcome.h"
+
 namespace xyx::service {
 
 // What one client may ask of the service before it is answered with an error and cut off.
@@ -42,11 +44,10 @@ struct ServiceOptions {
   Limits limits;
 };
 
-enum class OptionsResult { kRun, kHelp, kVersion, kUsageError };
+enum class OptionsResult { kRun, kHelp, kVersion };
 
-// Reads the command line into `options`; a usage error sets `error`.
-OptionsResult ParseOptions(int argc, const char* const* argv, ServiceOptions& options,
-                           std::string& error);
+// Reads the command line into `options`; a usage error fails with what was wrong.
+Outcome<OptionsResult> ParseOptions(int argc, const char* const* argv, ServiceOptions& options);
 
 std::string_view UsageText();
 

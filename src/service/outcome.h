@@ -17,7 +17,9 @@ struct Failure {
   std::string reason;
 };
 
-inline Failure Fail(std::string reason) { return Failure{std::move(reason)}; }
+inline Failure Fail(std::string reason) {
+  return Failure{std::move(reason)};
+}
 
 template <class T>
 class [[nodiscard]] Outcome {

@@ -13,14 +13,14 @@
 
 namespace xyx::service {
 
-std::unique_ptr<PrivateDirectory> PrivateDirectory::Create(const std::filesystem::path& parent,
-                                                           std::string& error) {
+Outcome<std::unique_ptr<PrivateDirectory>> PrivateDirectory::Create(
+    const std::filesystem::path& parent) {
   const std::string pattern = (parent / "xiyingxia-service-XXXXXX").string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!::mkdtemp(name.data())) {
-    error = "cannot make a private directory in " + parent.string() + ": " + std::strerror(errno);
-    return nullptr;
+    return Fail("cannot make a private directory in " + parent.string() + ": " +
+                std::strerror(errno));
   }
   return std::unique_ptr<PrivateDirectory>(new PrivateDirectory(name.data()));
 }

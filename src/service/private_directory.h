@@ -11,13 +11,14 @@
 #include <memory>
 #include <string>
 
+#include "service/outcome.h"
+
 namespace xyx::service {
 
 class PrivateDirectory {
  public:
-  // Under `parent`; nullptr with `error` set when it cannot be made.
-  static std::unique_ptr<PrivateDirectory> Create(const std::filesystem::path& parent,
-                                                  std::string& error);
+  // Under `parent`, or why it cannot be made.
+  static Outcome<std::unique_ptr<PrivateDirectory>> Create(const std::filesystem::path& parent);
   ~PrivateDirectory();
   PrivateDirectory(const PrivateDirectory&) = delete;
   PrivateDirectory& operator=(const PrivateDirectory&) = delete;

@@ -40,11 +40,14 @@ class CatalogueTest : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<Catalogue> Import(const std::string& tsvText, long long expectedRows) {
     const auto tsv = dir_ / "catalogue.tsv";
     std::ofstream(tsv, std::ios::binary) << tsvText;
-    std::string error;
-    EXPECT_EQ(ImportCatalogue(db_, tsv.string(), error), expectedRows) << error;
-    auto catalogue = Catalogue::Open(db_, error);
-    EXPECT_TRUE(catalogue) << error;
-    return catalogue;
+    const auto imported = ImportCatalogue(db_, tsv.string());
+    EXPECT_TRUE(imported) << imported.reason();
+    if (imported) {
+      EXPECT_EQ(imported->rows, expectedRows);
+    }
+    auto catalogue = Catalogue::Open(db_);
+    EXPECT_TRUE(catalogue) << catalogue.reason();
+    return catalogue ? std::move(*catalogue) : nullptr;
   }
 
   static std::vector<std::string> Hashes(const std::vector<CatalogueEntry>& entries) {
@@ -125,7 +128,7 @@ TEST_P(CatalogueTest, FindsSubstringsOfNamesAndActorsAlike) {
 TEST_P(CatalogueTest, EmptyKeywordLimitAndCount) {
   auto catalogue = Import(kTable, 8);
   ASSERT_TRUE(catalogue);
-  EXPECT_EQ(catalogue->Count(), 8);
+  EXPECT_EQ(*catalogue->Count(), 8);
   EXPECT_EQ(catalogue->Search(Utf8View(""), 1000).size(), 8u);
   const auto two = catalogue->Search(Utf8View(""), 2);
   ASSERT_EQ(two.size(), 2u);
@@ -154,8 +157,9 @@ TEST_P(CatalogueTest, PagesGoOnWhereThePreviousOneEnded) {
     long long after = 0, remaining = 3;
     for (int pages = 0;; ++pages) {
       ASSERT_LT(pages, 5) << keyword;
-      const Page page = catalogue->AppendLines(Utf8View(keyword), after, remaining, 1, paged);
-      ASSERT_NE(page.state, Page::kFailed) << catalogue->Error();
+      const auto appended = catalogue->AppendLines(Utf8View(keyword), after, remaining, 1, paged);
+      ASSERT_TRUE(appended) << appended.reason();
+      const Page& page = *appended;
       remaining -= page.rows;
       after = page.lastId;
       if (page.state == Page::kDone) break;
@@ -173,9 +177,9 @@ TEST_P(CatalogueTest, ImportReplacesTheRowsAndRejectsWhatIsNotThere) {
   EXPECT_EQ(Hashes(second->Search(Utf8View(""), 10)), std::vector<std::string>{"ZZZZ"});
   // A catalogue opened before the import reads the new rows too.
   EXPECT_EQ(Hashes(first->Search(Utf8View("new"), 10)), std::vector<std::string>{"ZZZZ"});
-  std::string error;
-  EXPECT_EQ(ImportCatalogue(db_, (dir_ / "missing.tsv").string(), error), -1);
-  EXPECT_NE(error.find("missing.tsv"), std::string::npos) << error;
+  const auto missing = ImportCatalogue(db_, (dir_ / "missing.tsv").string());
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.reason().find("missing.tsv"), std::string::npos) << missing.reason();
 }
 
 // Adds and removals seen by a catalogue opened before them, in catalogue order: added entries
@@ -186,10 +190,9 @@ TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
   const auto update = [&](UpdateKind kind, const std::string& text) {
     const auto path = dir_ / "update.txt";
     std::ofstream(path, std::ios::binary) << text;
-    UpdateResult result;
-    std::string error;
-    EXPECT_TRUE(UpdateCatalogue(db_, kind, path.string(), result, error)) << error;
-    return result;
+    const auto updated = UpdateCatalogue(db_, kind, path.string());
+    EXPECT_TRUE(updated) << updated.reason();
+    return updated ? *updated : UpdateResult{};
   };
   using V = std::vector<std::string>;
   auto added =
@@ -197,7 +200,7 @@ TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
              "# size\thash\tactor\tname\n5\tN1\tnew\tAdded one\n\n6\tN2\tnew\tadded TWO\t9\r\n");
   EXPECT_EQ(added.changed, 2);
   EXPECT_EQ(added.entries, 10);
-  EXPECT_EQ(catalogue->Count(), 10);
+  EXPECT_EQ(*catalogue->Count(), 10);
   EXPECT_EQ(Hashes(catalogue->Search(Utf8View(""), 1000)),
             (V{"AAAA", "BBBB", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "HHHH", "N1", "N2"}));
   EXPECT_EQ(Hashes(catalogue->Search(Utf8View("added"), 1)), V{"N1"});
@@ -209,7 +212,7 @@ TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
   EXPECT_EQ(removed.changed, 2);
   EXPECT_EQ(removed.notFound, 1);
   EXPECT_EQ(removed.entries, 8);
-  EXPECT_EQ(catalogue->Count(), 8);
+  EXPECT_EQ(*catalogue->Count(), 8);
   EXPECT_EQ(Hashes(catalogue->Search(Utf8View(""), 2)), (V{"AAAA", "CCCC"}));
   EXPECT_EQ(Hashes(catalogue->Search(Utf8View("e"), 3)), (V{"AAAA", "CCCC", "DDDD"}));
   EXPECT_TRUE(catalogue->Search(Utf8View("metropolis"), 5).empty());
@@ -220,8 +223,9 @@ TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
     AppendResultLine(whole, e);
   }
   for (long long after = 0;;) {
-    const Page page = catalogue->AppendLines(Utf8View(""), after, 1000, 1, paged);
-    ASSERT_NE(page.state, Page::kFailed) << catalogue->Error();
+    const auto appended = catalogue->AppendLines(Utf8View(""), after, 1000, 1, paged);
+    ASSERT_TRUE(appended) << appended.reason();
+    const Page& page = *appended;
     after = page.lastId;
     if (page.state == Page::kDone) break;
   }
@@ -242,7 +246,7 @@ TEST_P(CatalogueTest, UpdatesKeepTheOrderAndTheLimit) {
   EXPECT_EQ(Hashes(catalogue->Search(Utf8View(""), 1000)),
             (V{"AAAA", "CCCC", "DDDD", "EEEE", "FFFF", "GGGG", "N2", "N3", "BBBB"}));
   EXPECT_EQ(Hashes(catalogue->Search(Utf8View("metropolis"), 5)), V{"BBBB"});
-  EXPECT_EQ(catalogue->Count(), 9);
+  EXPECT_EQ(*catalogue->Count(), 9);
 }
 
 // A bad line anywhere refuses the whole file, names the line and why, and changes nothing.
@@ -271,18 +275,16 @@ TEST_P(CatalogueTest, ABadLineRefusesTheWholeFile) {
   const auto path = dir_ / "bad.txt";
   for (const auto& r : rows) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << r.text;
-    UpdateResult result;
-    std::string error;
-    EXPECT_FALSE(UpdateCatalogue(db_, r.kind, path.string(), result, error)) << r.said;
-    EXPECT_EQ(error.rfind(path.string() + ": " + r.said, 0), 0u) << error;
-    EXPECT_EQ(catalogue->Count(), 8) << r.said;
+    const auto updated = UpdateCatalogue(db_, r.kind, path.string());
+    ASSERT_FALSE(updated) << r.said;
+    EXPECT_EQ(updated.reason().rfind(path.string() + ": " + r.said, 0), 0u) << updated.reason();
+    EXPECT_EQ(*catalogue->Count(), 8) << r.said;
     EXPECT_EQ(catalogue->Search(Utf8View(""), 1000).size(), 8u) << r.said;
     EXPECT_TRUE(catalogue->Search(Utf8View("OK1"), 5).empty()) << r.said;
   }
-  UpdateResult result;
-  std::string error;
-  EXPECT_FALSE(UpdateCatalogue(db_, UpdateKind::kAdd, (dir_ / "missing").string(), result, error));
-  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+  const auto missing = UpdateCatalogue(db_, UpdateKind::kAdd, (dir_ / "missing").string());
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.reason().find("cannot read"), std::string::npos) << missing.reason();
 }
 
 // Many keywords of one to four characters over a generated catalogue whose pieces are common
@@ -321,14 +323,14 @@ TEST_P(CatalogueTest, AgreesWithAPlainSubstringTest) {
 }
 
 TEST_P(CatalogueTest, OpenRejectsWhatIsNotACatalogue) {
-  std::string error;
   if (GetParam() == Backend::kSqlite) {
-    EXPECT_FALSE(Catalogue::Open((dir_ / "missing.sqlite").string(), error));
+    EXPECT_FALSE(Catalogue::Open((dir_ / "missing.sqlite").string()));
     std::ofstream(dir_ / "not.sqlite") << "size\thash\n";
-    EXPECT_FALSE(Catalogue::Open((dir_ / "not.sqlite").string(), error));
+    EXPECT_FALSE(Catalogue::Open((dir_ / "not.sqlite").string()));
   } else {
-    EXPECT_FALSE(Catalogue::Open(SharedCluster().SocketUri("postgres"), error));
-    EXPECT_NE(error.find("holds no catalogue"), std::string::npos) << error;
+    const auto opened = Catalogue::Open(SharedCluster().SocketUri("postgres"));
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.reason().find("holds no catalogue"), std::string::npos) << opened.reason();
   }
 }
 

@@ -39,8 +39,9 @@ class LongSearchTest : public CatalogueFixture {
       }
     }
     db_ = (dir_ / "zebra.sqlite").string();
-    std::string error;
-    ASSERT_EQ(ImportCatalogue(db_, tsv.string(), error), kEntries) << error;
+    const auto imported = ImportCatalogue(db_, tsv.string());
+    ASSERT_TRUE(imported) << imported.reason();
+    ASSERT_EQ(imported->rows, kEntries);
   }
 
   static std::string Zebra() { return Utf8ToLocalText(Utf8View("斑马纹")).str(); }

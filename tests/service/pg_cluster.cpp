@@ -108,7 +108,7 @@ bool PostgresCluster::RunAsOwner(const std::vector<std::string>& argv) {
   return true;
 }
 
-bool PostgresCluster::Start() {
+bool PostgresCluster::Prepare() {
   bindir_ = FindBindir();
   if (bindir_.empty()) {
     error_ =
@@ -146,6 +146,11 @@ bool PostgresCluster::Start() {
   }
   watcher_ = pipeFds[1];
   watcherPid_ = pid;
+  return true;
+}
+
+bool PostgresCluster::Start() {
+  if (!Prepare()) return false;
 
   {
     std::ofstream(dir_ + "/password") << "Pw-of-postgres-41d2\n";
@@ -191,6 +196,21 @@ bool PostgresCluster::Pause() {
 
 bool PostgresCluster::Resume() {
   return StartServer();
+}
+
+bool PostgresCluster::StartStandbyOf(const PostgresCluster& primary) {
+  if (!Prepare()) return false;
+  // initdb's trust lines let the socket take replication connections.
+  if (!RunAsOwner({bindir_ + "/pg_basebackup", "-h", primary.dir_, "-p",
+                   std::to_string(primary.port_), "-U", "postgres", "-D", dir_ + "/data", "-R",
+                   "-X", "stream", "-c", "fast", "--no-sync"})) {
+    return false;
+  }
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    port_ = FreePort();
+    if (StartServer()) break;
+  }
+  return running_;
 }
 
 std::string PostgresCluster::Sql(const std::string& database, const std::string& sql) {

@@ -23,6 +23,9 @@ class PostgresCluster {
   // Creates and starts the cluster with a database "xyx" owned by the role "xyx" (password
   // kPassword, needed over TCP; the socket needs none). False with the reason in error().
   bool Start();
+  // Instead of Start(): a hot standby of `primary`, copied by pg_basebackup and following it
+  // by streaming replication (read-only, as a replica behind the instances is).
+  bool StartStandbyOf(const PostgresCluster& primary);
   // Stops the server (fast shutdown) and starts it again on the same port and socket.
   bool Pause();
   bool Resume();
@@ -41,6 +44,8 @@ class PostgresCluster {
 
  private:
   bool RunAsOwner(const std::vector<std::string>& argv);
+  // The directory and the watcher that removes it when the tests end.
+  bool Prepare();
   bool StartServer();
 
   std::string bindir_;

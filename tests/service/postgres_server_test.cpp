@@ -146,15 +146,47 @@ TEST_F(PostgresServerTest, ADatabaseThatGoesAwayGivesFaultsUntilItReturns) {
       << service.stderrText();
 }
 
+// A replica in recovery can neither LISTEN nor hear NOTIFY: an instance reading one starts,
+// serves, and sees an update made on the primary once the replica has replayed it.
+TEST_F(PostgresServerTest, ServesFromAHotStandbyAndSeesUpdates) {
+  Load();
+  PostgresCluster standby;
+  ASSERT_TRUE(standby.StartStandbyOf(cluster_)) << standby.error();
+  ServiceProcess service;
+  ASSERT_TRUE(service.Start({"--db", standby.SocketUri()})) << service.stderrText();
+  EXPECT_EQ(Search(service.port(), "metropolis"), std::make_pair(200, std::size_t{1}));
+  std::ofstream(dir_ / "added.tsv") << "5\tEEEE\tNew Actor\tMetropolis Again\n";
+  const auto added =
+      UpdateCatalogue(cluster_.SocketUri(), UpdateKind::kAdd, (dir_ / "added.tsv").string());
+  ASSERT_TRUE(added) << added.reason();
+  const auto awaited = [&](const auto& get, const auto& wanted) {
+    auto got = get();
+    for (int i = 0; i < 100 && got != wanted; ++i) {
+      std::this_thread::sleep_for(100ms);
+      got = get();
+    }
+    return got;
+  };
+  EXPECT_EQ(awaited([&] { return Search(service.port(), "metropolis"); },
+                    std::make_pair(200, std::size_t{2})),
+            std::make_pair(200, std::size_t{2}));
+  const auto health = [&] {
+    httplib::Client client("127.0.0.1", service.port());
+    const auto res = client.Get("/healthz");
+    return res ? res->body : std::string();
+  };
+  EXPECT_EQ(awaited(health, std::string("5\n")), "5\n");
+  EXPECT_EQ(service.Stop(SIGTERM), 0);
+  EXPECT_EQ(service.stderrText().find("LISTEN"), std::string::npos) << service.stderrText();
+}
+
 TEST_F(PostgresServerTest, HealthSaysWhetherTheDatabaseAnswers) {
   Load();
   // An entry gone from the middle: the count is the number of entries, not the last position.
   std::ofstream(dir_ / "gone.txt") << "BBBB\n";
-  UpdateResult removed;
-  std::string error;
-  ASSERT_TRUE(UpdateCatalogue(cluster_.SocketUri(), UpdateKind::kRemove,
-                              (dir_ / "gone.txt").string(), removed, error))
-      << error;
+  const auto removed =
+      UpdateCatalogue(cluster_.SocketUri(), UpdateKind::kRemove, (dir_ / "gone.txt").string());
+  ASSERT_TRUE(removed) << removed.reason();
   ASSERT_EQ(cluster_.Sql("xyx", "SELECT count(*) FROM films"), "3") << cluster_.error();
   ServiceProcess service;
   ASSERT_TRUE(

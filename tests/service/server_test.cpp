@@ -327,8 +327,9 @@ class LongReplyTest : public ServerTest {
     }
     out.close();
     db_ = (dir_ / "long.sqlite").string();
-    std::string error;
-    ASSERT_EQ(ImportCatalogue(db_, tsv.string(), error), kRows) << error;
+    const auto imported = ImportCatalogue(db_, tsv.string());
+    ASSERT_TRUE(imported) << imported.reason();
+    ASSERT_EQ(imported->rows, kRows);
   }
   // About 5 MB of reply, more than the socket buffers hold.
   static constexpr int kRows = 60000;

@@ -38,8 +38,9 @@ class CatalogueFixture : public ::testing::Test {
                           "1024\tCCCC\t卓别林\tThe Kid | 寻子遇仙记 & <friends>\t2\n"
                           "2048\tDDDD\tSomeone\t100% pure_name \"quoted\"\t3\n";
     db_ = (dir_ / "catalogue.sqlite").string();
-    std::string error;
-    ASSERT_EQ(ImportCatalogue(db_, tsv.string(), error), 4) << error;
+    const auto imported = ImportCatalogue(db_, tsv.string());
+    ASSERT_TRUE(imported) << imported.reason();
+    ASSERT_EQ(imported->rows, 4);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

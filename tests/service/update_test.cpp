@@ -44,14 +44,11 @@ class UpdateServiceTest : public ::testing::TestWithParam<Backend> {
     } else {
       db_ = (dir_ / "catalogue.sqlite").string();
     }
-    std::string error;
-    ASSERT_EQ(ImportCatalogue(db_,
-                              Write("base.tsv",
-                                    "1\tAAAA\tMax Schreck\tNosferatu\t0\n"
-                                    "2\tBBBB\tBrigitte Helm\tMetropolis\t1\n"),
-                              error),
-              2)
-        << error;
+    const auto imported = ImportCatalogue(db_, Write("base.tsv",
+                                                     "1\tAAAA\tMax Schreck\tNosferatu\t0\n"
+                                                     "2\tBBBB\tBrigitte Helm\tMetropolis\t1\n"));
+    ASSERT_TRUE(imported) << imported.reason();
+    ASSERT_EQ(imported->rows, 2);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

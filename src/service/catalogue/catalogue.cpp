@@ -14,31 +14,35 @@
 
 namespace xyx::service {
 
-std::unique_ptr<Catalogue> Catalogue::Open(const std::string& db, std::string& error) {
-  if (IsPostgresUri(db)) return PgCatalogue::Open(db, error);
-  return SqliteCatalogue::Open(db, error);
+Outcome<std::unique_ptr<Catalogue>> Catalogue::Open(const std::string& db) {
+  std::string error;
+  auto catalogue =
+      IsPostgresUri(db) ? PgCatalogue::Open(db, error) : SqliteCatalogue::Open(db, error);
+  if (!catalogue) return Fail(std::move(error));
+  return catalogue;
 }
 
-long long ImportCatalogue(const std::string& db, const std::string& tsvPath, std::string& error,
-                          const std::atomic<bool>* stop, long long* skipped) {
-  long long ignored = 0;
-  if (!skipped) skipped = &ignored;
-  *skipped = 0;
-  if (IsPostgresUri(db)) return ImportPgCatalogue(db, tsvPath, error, stop, *skipped);
-  return ImportSqliteCatalogue(db, tsvPath, error, stop, *skipped);
+Outcome<ImportCount> ImportCatalogue(const std::string& db, const std::string& tsvPath,
+                                     const std::atomic<bool>* stop) {
+  ImportCount count;
+  std::string error;
+  count.rows = IsPostgresUri(db) ? ImportPgCatalogue(db, tsvPath, error, stop, count.skipped)
+                                 : ImportSqliteCatalogue(db, tsvPath, error, stop, count.skipped);
+  if (count.rows < 0) return Fail(std::move(error));
+  return count;
 }
 
-bool UpdateCatalogue(const std::string& db, UpdateKind kind, const std::string& path,
-                     UpdateResult& result, std::string& error, const std::atomic<bool>* stop) {
-  result = {};
+Outcome<UpdateResult> UpdateCatalogue(const std::string& db, UpdateKind kind,
+                                      const std::string& path, const std::atomic<bool>* stop) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return false;
-  }
+  if (!in) return Fail("cannot read " + path);
   UpdateFileReader file(in, path, kind == UpdateKind::kRemove);
-  if (IsPostgresUri(db)) return UpdatePgCatalogue(db, kind, file, result, error, stop);
-  return UpdateSqliteCatalogue(db, kind, file, result, error, stop);
+  UpdateResult result;
+  std::string error;
+  const bool done = IsPostgresUri(db) ? UpdatePgCatalogue(db, kind, file, result, error, stop)
+                                      : UpdateSqliteCatalogue(db, kind, file, result, error, stop);
+  if (!done) return Fail(std::move(error));
+  return result;
 }
 
 std::vector<CatalogueEntry> Catalogue::Search(Utf8View keyword, int limit) {
@@ -46,15 +50,23 @@ std::vector<CatalogueEntry> Catalogue::Search(Utf8View keyword, int limit) {
   return Find(keyword.view(), limit);
 }
 
-Page Catalogue::AppendLines(Utf8View keyword, long long afterId, long long limit, std::size_t bytes,
-                            std::string& out) {
+Outcome<Page> Catalogue::AppendLines(Utf8View keyword, long long afterId, long long limit,
+                                     std::size_t bytes, std::string& out) {
   if (!CanMatch(keyword.view())) {
     Page none;
     none.state = Page::kDone;
     none.lastId = afterId;
     return none;
   }
-  return Lines(keyword.view(), afterId, limit, bytes, out);
+  const Page page = Lines(keyword.view(), afterId, limit, bytes, out);
+  if (page.state == Page::kFailed) return Fail(LastError());
+  return page;
+}
+
+Outcome<long long> Catalogue::Count() {
+  const long long entries = Entries();
+  if (entries < 0) return Fail(LastError());
+  return entries;
 }
 
 namespace {

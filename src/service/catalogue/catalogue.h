@@ -15,16 +15,21 @@
 #include <vector>
 
 #include "service/catalogue/update_file.h"
+#include "service/outcome.h"
 #include "service/soap/soap.h"
 
 namespace xyx::service {
 
+struct ImportCount {
+  long long rows = 0;     // entries in the catalogue
+  long long skipped = 0;  // lines left out: not UTF-8 text, or longer than kMaxLineBytes
+};
+
 // Creates (or replaces the rows of) the catalogue `db`, a file or a PostgreSQL URI, from a
-// tab-separated import file: size, hash, actor, name[, extra] per line, UTF-8. Lines that are not
-// UTF-8 text or longer than kMaxLineBytes are left out and counted in `skipped`. Returns the
-// number of rows, or -1 with `error` set. Gives up with -1 soon after `stop` becomes true.
-long long ImportCatalogue(const std::string& db, const std::string& tsvPath, std::string& error,
-                          const std::atomic<bool>* stop = nullptr, long long* skipped = nullptr);
+// tab-separated import file: size, hash, actor, name[, extra] per line, UTF-8. Gives up soon
+// after `stop` becomes true.
+Outcome<ImportCount> ImportCatalogue(const std::string& db, const std::string& tsvPath,
+                                     const std::atomic<bool>* stop = nullptr);
 
 enum class UpdateKind {
   kAdd,     // the entries of an import file, after all those there are
@@ -39,13 +44,14 @@ struct UpdateResult {
 
 // Changes the catalogue `db` in one transaction while any number of instances serve it: each of
 // their searches sees all of the update or none of it, the next one all of it. A file with a bad
-// line is refused whole, with `error` naming the line, and nothing changes; so it does when
+// line is refused whole, the reason naming the line, and nothing changes; so it does when
 // `stop` becomes true before the end.
-bool UpdateCatalogue(const std::string& db, UpdateKind kind, const std::string& path,
-                     UpdateResult& result, std::string& error,
-                     const std::atomic<bool>* stop = nullptr);
+Outcome<UpdateResult> UpdateCatalogue(const std::string& db, UpdateKind kind,
+                                      const std::string& path,
+                                      const std::atomic<bool>* stop = nullptr);
 
-// What one call of AppendLines did.
+// What one call of AppendLines did. (kFailed goes no further than AppendLines, which gives the
+// reason instead.)
 struct Page {
   enum State { kMore, kDone, kFailed } state = kFailed;
   long long lastId = 0;  // the catalogue position to go on from
@@ -57,9 +63,9 @@ class Catalogue {
  public:
   virtual ~Catalogue() = default;
 
-  // An SQLite file or a PostgreSQL URI; nullptr with `error` set (one line, no password) when it
-  // cannot be opened or holds no catalogue.
-  static std::unique_ptr<Catalogue> Open(const std::string& db, std::string& error);
+  // An SQLite file or a PostgreSQL URI; the reason (one line, no password) when it cannot be
+  // opened or holds no catalogue.
+  static Outcome<std::unique_ptr<Catalogue>> Open(const std::string& db);
 
   // Entries whose name or actor contains the keyword; an empty keyword gives the first entries.
   // At most `limit` entries, in catalogue order.
@@ -69,14 +75,11 @@ class Catalogue {
   // appends the result lines of the matching entries after catalogue position `afterId` to
   // `out`, at most `limit` of them, stopping once `out` has grown by `bytes`. Going on from
   // the returned position needs no state kept between pages.
-  Page AppendLines(Utf8View keyword, long long afterId, long long limit, std::size_t bytes,
-                   std::string& out);
+  Outcome<Page> AppendLines(Utf8View keyword, long long afterId, long long limit, std::size_t bytes,
+                            std::string& out);
 
-  // The number of entries, or -1 when it cannot be read.
-  virtual long long Count() = 0;
-
-  // What went wrong in the last failed call, on one line.
-  virtual std::string Error() const = 0;
+  // The number of entries.
+  Outcome<long long> Count();
 
   // Makes a read running on another thread end soon, as a failure; safe from any thread for as
   // long as the catalogue exists. For a stop: a page can take a while when matches are rare.
@@ -88,6 +91,10 @@ class Catalogue {
   virtual std::vector<CatalogueEntry> Find(std::string_view keyword, int limit) = 0;
   virtual Page Lines(std::string_view keyword, long long afterId, long long limit,
                      std::size_t bytes, std::string& out) = 0;
+  // The number of entries, or -1.
+  virtual long long Entries() = 0;
+  // What went wrong in the last failed call, on one line.
+  virtual std::string LastError() const = 0;
 };
 
 // One line of an import file, split; false for comments, blank lines, lines of fewer than four

@@ -553,11 +553,19 @@ bool PgCatalogue::Connect() {
     connection_.reset();
     return false;
   }
-  // Updates and imports say so on this channel when they commit (Refresh()).
-  if (!Exec(connection_.get(), "LISTEN xyx_catalogue", uri_, error_) || !LoadFacts()) {
+  // Updates and imports say so on this channel when they commit (Refresh()). A hot standby
+  // can neither listen nor hear them: there the facts are read again at most once a second.
+  // Searches stay right meanwhile, since they check the import's position in their own
+  // snapshot; the facts only choose plans.
+  PgResult recovery(PQexec(connection_.get(), "SELECT pg_is_in_recovery()"));
+  standby_ = PQresultStatus(recovery.get()) == PGRES_TUPLES_OK && PQntuples(recovery.get()) == 1 &&
+             Value(recovery.get(), 0, 0) == "t";
+  if ((!standby_ && !Exec(connection_.get(), "LISTEN xyx_catalogue", uri_, error_)) ||
+      !LoadFacts()) {
     connection_.reset();
     return false;
   }
+  factsAt_ = Clock::now();
   std::lock_guard lock(cancelMutex_);
   cancel_.reset(PQgetCancel(connection_.get()));
   return true;
@@ -594,9 +602,16 @@ bool PgCatalogue::LoadFacts() {
 }
 
 void PgCatalogue::Refresh() {
-  // Reads what has arrived without waiting: no round trip when nothing changed.
   PGconn* c = connection_.get();
-  if (!c || PQstatus(c) != CONNECTION_OK || PQconsumeInput(c) != 1) return;
+  if (!c || PQstatus(c) != CONNECTION_OK) return;
+  if (standby_) {
+    if (Clock::now() - factsAt_ < kStandbyFacts) return;
+    factsAt_ = Clock::now();
+    LoadFacts();
+    return;
+  }
+  // Reads what has arrived without waiting: no round trip when nothing changed.
+  if (PQconsumeInput(c) != 1) return;
   bool changed = false;
   while (PGnotify* notice = PQnotifies(c)) {
     changed = true;
@@ -741,7 +756,7 @@ Page PgCatalogue::Lines(std::string_view keyword, long long afterId, long long l
   return page;
 }
 
-long long PgCatalogue::Count() {
+long long PgCatalogue::Entries() {
   // Kept by the import and each update: one row to read, and it fails when the server or the
   // catalogue is gone.
   Refresh();

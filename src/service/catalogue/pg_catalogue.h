@@ -49,11 +49,11 @@ class PgCatalogue final : public Catalogue {
  public:
   static std::unique_ptr<Catalogue> Open(const std::string& uri, std::string& error);
 
-  long long Count() override;
-  std::string Error() const override { return error_; }
   void Interrupt() override;
 
  protected:
+  long long Entries() override;
+  std::string LastError() const override { return error_; }
   std::vector<CatalogueEntry> Find(std::string_view keyword, int limit) override;
   Page Lines(std::string_view keyword, long long afterId, long long limit, std::size_t bytes,
              std::string& out) override;
@@ -64,7 +64,8 @@ class PgCatalogue final : public Catalogue {
   // Reads what the searches go by: the entries, whether rows lie in catalogue order, the piece
   // counts. False with error_ set when there is no catalogue.
   bool LoadFacts();
-  // LoadFacts() again if an update or an import has committed since (a notification).
+  // LoadFacts() again if an update or an import has committed since (a notification; on a
+  // standby, once kStandbyFacts has passed).
   void Refresh();
   // Runs a search for `keyword` after `afterId`, at most `limit` rows; nullptr on failure.
   PgResult Query(std::string_view keyword, long long afterId, long long limit);
@@ -82,6 +83,9 @@ class PgCatalogue final : public Catalogue {
   // enough to tell a scan in catalogue order from a look-up of the piece index.
   std::unordered_map<std::string, long long> pieceEntries_;
   long long entries_ = 0;
+  bool standby_ = false;  // connected to a hot standby, which cannot LISTEN
+  std::chrono::steady_clock::time_point factsAt_{};
+  static constexpr std::chrono::seconds kStandbyFacts{1};
   bool hasMeta_ = false;          // films_meta is there (imported by this version)
   long long importedUntil_ = -1;  // the last position the import wrote (see kUnordered)
   std::string countedTable_;      // without films_meta: the table whose entries were counted

@@ -23,11 +23,6 @@ bool SearchPool::Post(Task task, bool urgent) {
   return true;
 }
 
-std::string SearchPool::OpenError() {
-  std::lock_guard lock(mutex_);
-  return openError_;
-}
-
 void SearchPool::Stop() {
   {
     std::lock_guard lock(mutex_);
@@ -55,6 +50,7 @@ void SearchPool::Run() {
   // While the catalogue cannot be opened, searches fail at once and it is tried again at most
   // once a second, with one line in the log each time.
   auto retryAt = std::chrono::steady_clock::time_point();
+  std::string openFailure;
   for (;;) {
     Task task;
     {
@@ -66,19 +62,18 @@ void SearchPool::Run() {
       queue.pop_front();
     }
     if (!catalogue && std::chrono::steady_clock::now() >= retryAt) {
-      std::string error;
-      catalogue = Catalogue::Open(dbPath_, error);
-      if (!catalogue) {
-        log_.Failure(error);
+      auto opened = Catalogue::Open(dbPath_);
+      if (!opened) {
+        log_.Failure(opened.reason());
         retryAt = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        std::lock_guard lock(mutex_);
-        openError_ = std::move(error);
+        openFailure = opened.reason();
       } else {
+        catalogue = std::move(*opened);
         std::lock_guard lock(mutex_);
         open_.push_back(catalogue.get());
       }
     }
-    task(catalogue.get());
+    task(catalogue ? Outcome<Catalogue*>(catalogue.get()) : Outcome<Catalogue*>(Fail(openFailure)));
   }
 }
 

@@ -22,8 +22,8 @@ namespace xyx::service {
 
 class SearchPool {
  public:
-  // A task gets its thread's catalogue, or nullptr when it cannot be opened.
-  using Task = std::function<void(Catalogue*)>;
+  // A task gets its thread's catalogue, or why it cannot be opened.
+  using Task = std::function<void(const Outcome<Catalogue*>&)>;
 
   SearchPool(std::string dbPath, std::size_t threads, Log& log);
   ~SearchPool() { Stop(); }
@@ -33,8 +33,6 @@ class SearchPool {
   // Tasks run in the order they are posted, except that urgent ones go before all others.
   // False, and the task dropped, once the pool is stopping.
   bool Post(Task task, bool urgent = false);
-  // Why the catalogue could not be opened the last time it was tried (for a task given none).
-  std::string OpenError();
   // Drops the tasks not yet started, interrupts the catalogue reads of the running ones and
   // waits for them.
   void Stop();
@@ -51,7 +49,6 @@ class SearchPool {
   bool stopping_ = false;
   // The threads' open catalogues, for Stop(); a thread takes its own out before closing it.
   std::vector<Catalogue*> open_;
-  std::string openError_;
   std::vector<std::thread> threads_;
 };
 

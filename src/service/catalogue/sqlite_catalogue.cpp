@@ -433,7 +433,7 @@ void SqliteCatalogue::Interrupt() {
   sqlite3_interrupt(scanning_.get());
 }
 
-long long SqliteCatalogue::Count() {
+long long SqliteCatalogue::Entries() {
   // Counting reads the whole table: done again only when another connection (an import) has
   // changed the file since.
   sqlite3_stmt* version = Cached(version_, scanning_.get(), "PRAGMA data_version");

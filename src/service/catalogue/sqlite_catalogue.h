@@ -38,11 +38,11 @@ class SqliteCatalogue final : public Catalogue {
  public:
   static std::unique_ptr<Catalogue> Open(const std::string& dbPath, std::string& error);
 
-  long long Count() override;
-  std::string Error() const override { return sqlite3_errmsg(last_); }
   void Interrupt() override;
 
  protected:
+  long long Entries() override;
+  std::string LastError() const override { return sqlite3_errmsg(last_); }
   std::vector<CatalogueEntry> Find(std::string_view keyword, int limit) override;
   Page Lines(std::string_view keyword, long long afterId, long long limit, std::size_t bytes,
              std::string& out) override;

@@ -426,8 +426,9 @@ void Connection::Authenticate(SearchCall call) {
   }
   // The full check takes tens of milliseconds: on a searching thread, in turn with searches,
   // so that a flood of wrong passwords waits like any other searches.
-  const bool posted = server_.pool().Post(
-      [self = shared_from_this(), &accounts, call = std::move(call)](Catalogue*) mutable {
+  const bool posted =
+      server_.pool().Post([self = shared_from_this(), &accounts,
+                           call = std::move(call)](const Outcome<Catalogue*>&) mutable {
         const bool match = !self->closed_.load() && accounts.Verify(call.user, call.password);
         sodium_memzero(call.password.data(), call.password.size());
         asio::post(self->stream_.get_executor(),
@@ -471,19 +472,22 @@ void Connection::RequestPage() {
   const bool urgent = first && std::chrono::steady_clock::now() - lastSearch_ >= kQuietBeforeUrgent;
   server_.pool().Post(
       [self = shared_from_this(), keyword = keyword_, after = afterId_, remaining = remaining_,
-       first, soap = soap_](Catalogue* catalogue) {
+       first, soap = soap_](const Outcome<Catalogue*>& catalogue) {
         if (self->closed_.load()) return;
         SearchPage result;
         if (!catalogue) {
           result.noCatalogue = true;
         } else {
           if (first) result.text = SearchResponseHead(soap);
-          result.page =
-              catalogue->AppendLines(Utf8View(keyword), after, remaining, kPageBytes, result.text);
-          if (result.page.state == Page::kFailed) {
-            result.error = catalogue->Error();
-          } else if (result.page.state == Page::kDone) {
-            result.text += SearchResponseTail(soap);
+          const auto page =
+              (*catalogue)
+                  ->AppendLines(Utf8View(keyword), after, remaining, kPageBytes, result.text);
+          if (!page) {
+            result.page.state = Page::kFailed;
+            result.error = page.reason();
+          } else {
+            result.page = *page;
+            if (result.page.state == Page::kDone) result.text += SearchResponseTail(soap);
           }
         }
         asio::post(self->stream_.get_executor(), [self, result = std::move(result)]() mutable {

@@ -221,12 +221,13 @@ void Server::CheckHealth(std::function<void(const Health&)> done) {
   }
   // Urgent, so that a check waits for no search but the pages being read.
   const bool posted = pool_.Post(
-      [this](Catalogue* catalogue) {
+      [this](const Outcome<Catalogue*>& catalogue) {
         Health health;
-        if (!catalogue) {
-          health.reason = pool_.OpenError();
-        } else if ((health.entries = catalogue->Count()) < 0) {
-          health.reason = catalogue->Error();
+        const auto entries = catalogue ? (*catalogue)->Count() : catalogue.failure();
+        if (entries) {
+          health.entries = *entries;
+        } else {
+          health.reason = entries.reason();
         }
         HealthChecked(health);
       },

@@ -65,7 +65,7 @@ TEST(RequestReader, LimitsAndMalformedRequests) {
       {"POST /p HTTP/2.0\r\n\r\n", 400, "version"},
       {"GARBAGE\r\n\r\n", 400, "no request line"},
       {post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400, "two lengths"},
-      {post + "Content-Length: 5\r\n\r\nab", 400, "the client gone in the body"},
+      {post + "Content-Length: 5\r\n\r\nab", 400, "a body cut short is no request"},
   };
   for (const auto& row : rows) {
     for (const std::size_t step : {std::size_t{1}, std::size_t{7}, row.request.size()}) {

@@ -138,7 +138,10 @@ TEST_F(PostgresServerTest, ADatabaseThatGoesAwayGivesFaultsUntilItReturns) {
     if (result.first != 200) std::this_thread::sleep_for(100ms);
   }
   EXPECT_EQ(result, std::make_pair(200, std::size_t{1}));
-  // Every thread of the pool has its connection again: no search fails from here on.
+  // A thread whose last try failed waits a second before the next (no storm of connection
+  // attempts at a server that is down); after that every thread connects again at its next
+  // search, and none fails from here on.
+  std::this_thread::sleep_for(1100ms);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Search(service.port(), "e").first, 200);
   EXPECT_EQ(service.Stop(SIGTERM), 0);
   EXPECT_NE(service.stderrText().find("a search failed"), std::string::npos);

@@ -79,35 +79,28 @@ namespace {
 
 // Text that is not UTF-8 would go out in replies that say they are UTF-8 (NUL counts as not:
 // PostgreSQL's text cannot hold it).
-bool CheckText(std::string_view line, std::string& why) {
-  if (IsCatalogueText(line)) return true;
-  why = "not UTF-8 text";
-  return false;
-}
+constexpr std::string_view kNotText = "not UTF-8 text";
 
 }  // namespace
 
-LineKind ParseEntryLine(std::string_view line, ImportRow& row, std::string& why) {
+Outcome<LineKind> ParseEntryLine(std::string_view line, ImportRow& row) {
   if (line.empty() || line[0] == '#') return LineKind::kNothing;
-  if (!CheckText(line, why)) return LineKind::kBad;
+  if (!IsCatalogueText(line)) return Fail(std::string(kNotText));
   std::size_t at = 0;
   bool last = false;
   std::string_view fields[5];
   int count = 0;
   while (count < 5 && !last) fields[count++] = Field(line, at, last);
   if (count < 4) {
-    why = "fewer than 4 tab-separated fields (size, hash, actor, name)";
-    return LineKind::kBad;
+    return Fail("fewer than 4 tab-separated fields (size, hash, actor, name)");
   }
   const std::string_view size = fields[0];
   if (size.empty() || size.size() > 18 ||
       size.find_first_not_of("0123456789") != std::string_view::npos) {
-    why = "the size is not a number of 1 to 18 digits";
-    return LineKind::kBad;
+    return Fail("the size is not a number of 1 to 18 digits");
   }
   if (fields[1].empty()) {
-    why = "no hash";
-    return LineKind::kBad;
+    return Fail("no hash");
   }
   row.size = 0;
   for (char c : size) row.size = row.size * 10 + (c - '0');
@@ -119,31 +112,27 @@ LineKind ParseEntryLine(std::string_view line, ImportRow& row, std::string& why)
   return LineKind::kEntry;
 }
 
-LineKind ParseHashLine(std::string_view line, std::string_view& hash, std::string& why) {
+Outcome<LineKind> ParseHashLine(std::string_view line, std::string_view& hash) {
   if (line.empty() || line[0] == '#') return LineKind::kNothing;
-  if (!CheckText(line, why)) return LineKind::kBad;
+  if (!IsCatalogueText(line)) return Fail(std::string(kNotText));
   if (line.find('\t') != std::string_view::npos) {
-    why = "a tab: a line holds one hash and nothing else";
-    return LineKind::kBad;
+    return Fail("a tab: a line holds one hash and nothing else");
   }
   hash = line;
   return LineKind::kEntry;
 }
 
 bool UpdateFileReader::Next() {
-  std::string why;
   while (lines_.Next(line_)) {
-    LineKind kind = LineKind::kBad;
-    if (lines_.tooLong()) {
-      why = "longer than " + std::to_string(kMaxLineBytes) + " bytes";
-    } else {
-      kind = hashes_ ? ParseHashLine(line_, hash_, why) : ParseEntryLine(line_, row_, why);
-    }
-    if (kind == LineKind::kEntry) return true;
-    if (kind == LineKind::kBad) {
-      error_ = name_ + ": line " + std::to_string(lines_.number()) + ": " + why;
+    const Outcome<LineKind> kind =
+        lines_.tooLong() ? Fail("longer than " + std::to_string(kMaxLineBytes) + " bytes")
+        : hashes_        ? ParseHashLine(line_, hash_)
+                         : ParseEntryLine(line_, row_);
+    if (!kind) {
+      error_ = name_ + ": line " + std::to_string(lines_.number()) + ": " + kind.reason();
       return false;
     }
+    if (*kind == LineKind::kEntry) return true;
   }
   if (lines_.failed())
     error_ = name_ + ": cannot be read after line " + std::to_string(lines_.number());

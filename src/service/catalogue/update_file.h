@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "service/outcome.h"
+
 namespace xyx::service {
 
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
@@ -50,15 +52,14 @@ struct ImportRow {
 enum class LineKind {
   kEntry,    // a row (import file) or a hash (remove file)
   kNothing,  // a blank line or a comment ("#" first)
-  kBad,      // `why` says what is wrong with it
 };
 
 // Strict reading for an update, where a bad line refuses the whole file: four fields at least,
-// a size of digits, a hash, UTF-8 text.
-LineKind ParseEntryLine(std::string_view line, ImportRow& row, std::string& why);
+// a size of digits, a hash, UTF-8 text. A bad line fails with what is wrong with it.
+Outcome<LineKind> ParseEntryLine(std::string_view line, ImportRow& row);
 
 // A line of a remove file: the hash, the whole line, UTF-8 text without a tab.
-LineKind ParseHashLine(std::string_view line, std::string_view& hash, std::string& why);
+Outcome<LineKind> ParseHashLine(std::string_view line, std::string_view& hash);
 
 // The entries of an update file in turn, every line checked: an import file's rows or a remove
 // file's hashes.

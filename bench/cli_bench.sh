@@ -40,7 +40,7 @@ print("listening on 127.0.0.1:%d" % server.server_address[1], flush=True)
 server.serve_forever()
 PY
 else
-  "$build/service/xiyingxia-service" --port 0 > "$work/svc.out" 2> "$work/svc.err" &
+  "$build/src/service/xiyingxia-service" --port 0 > "$work/svc.out" 2> "$work/svc.err" &
 fi
 svc=$!
 trap 'kill "$svc" 2>/dev/null || true; wait "$svc" 2>/dev/null || true; rm -rf "$work"' EXIT

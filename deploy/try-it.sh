@@ -28,8 +28,8 @@ bindir=/usr/lib/postgresql/15/bin
 
 service="${XYX_SERVICE:-}"
 if [ -z "$service" ]; then
-  for candidate in "$root/build/release/service/xiyingxia-service" \
-                   "$root/build/dev/service/xiyingxia-service"; do
+  for candidate in "$root/build/release/src/service/xiyingxia-service" \
+                   "$root/build/dev/src/service/xiyingxia-service"; do
     [ -x "$candidate" ] && service="$candidate" && break
   done
   [ -z "$service" ] && service="$(command -v xiyingxia-service || true)"

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "conninfo.h"
-#include "keyword.h"
+#include "service/catalogue/conninfo.h"
+#include "service/catalogue/keyword.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "request_reader.h"
+#include "service/http/request_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

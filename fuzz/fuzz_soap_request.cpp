@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "soap.h"
+#include "service/soap/soap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace xyx::service;

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "keyword.h"
-#include "update_file.h"
+#include "service/catalogue/keyword.h"
+#include "service/catalogue/update_file.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
-#include "accounts.h"
+#include "service/accounts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace xyx::service;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string error;
-  const auto users = ParseUsers(text, error);
+  const auto users = ParseUsers(text);
   if (!users) {
+    const std::string& error = users.reason();
     if (error.empty()) std::abort();
     if (error.rfind("line ", 0) != 0 && error != "no accounts in it") std::abort();
     return 0;

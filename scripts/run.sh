@@ -29,7 +29,7 @@ else
   [ "$port" = "$host" ] && port=8080
   echo "Starting the reference search service on port $port with the demo catalogue."
   log="$(mktemp)"
-  "$bin/service/xiyingxia-service" --host 127.0.0.1 --port "$port" >"$log" 2>&1 &
+  "$bin/src/service/xiyingxia-service" --host 127.0.0.1 --port "$port" >"$log" 2>&1 &
   service_pid=$!
   for _ in $(seq 100); do grep -q listening "$log" && break; sleep 0.1; done
   if ! grep -q listening "$log"; then

@@ -21,7 +21,7 @@ bindir=/usr/lib/postgresql/15/bin
 cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF \
   -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench --target xiyingxia-service >/dev/null
-service="${SERVICE:-build/bench/service/xiyingxia-service}"
+service="${SERVICE:-build/bench/src/service/xiyingxia-service}"
 mkdir -p build/bench-data
 data=build/bench-data
 tsv="$data/zebra-220k.tsv"

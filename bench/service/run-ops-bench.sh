@@ -24,7 +24,7 @@ what="${2:-all}"
 cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF \
   -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
 cmake --build build/bench --target xiyingxia-service >/dev/null
-new=build/bench/service/xiyingxia-service
+new=build/bench/src/service/xiyingxia-service
 db=build/bench-data/catalogue-1m.sqlite
 keywords=build/bench-data/keywords.txt
 [ -s "$db" ] && [ -s "$keywords" ] || { echo "run bench/service/run-service-bench.sh first" >&2; exit 1; }

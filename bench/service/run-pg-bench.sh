@@ -26,7 +26,7 @@ cmake --build build/bench --target xiyingxia-gen-reply xiyingxia-service >/dev/n
 mkdir -p build/bench-data
 data=build/bench-data
 gen=build/bench/bench/xiyingxia-gen-reply
-service=build/bench/service/xiyingxia-service
+service=build/bench/src/service/xiyingxia-service
 db="$data/catalogue-1m.sqlite"
 if [ ! -s "$db" ]; then
   "$gen" --lines 1000000 --format catalogue --out "$data/catalogue-1m.tsv"

@@ -29,7 +29,7 @@ cmake --build build/bench --target xiyingxia-gen-reply xiyingxia-service xiyingx
 mkdir -p build/bench-data
 data=build/bench-data
 gen=build/bench/bench/xiyingxia-gen-reply
-service=build/bench/service/xiyingxia-service
+service=build/bench/src/service/xiyingxia-service
 cli=build/bench/src/cli/xiyingxia-cli
 db="$data/catalogue-1m.sqlite"
 if [ ! -s "$db" ]; then

@@ -23,7 +23,7 @@ cmake --build build/bench --target xiyingxia-gen-reply xiyingxia-service >/dev/n
 mkdir -p build/bench-data
 data=build/bench-data
 gen=build/bench/bench/xiyingxia-gen-reply
-service=build/bench/service/xiyingxia-service
+service=build/bench/src/service/xiyingxia-service
 base="$data/catalogue-$lines.tsv"
 added="$data/added-$lines.tsv"
 [ -s "$base" ] || "$gen" --lines "$lines" --format catalogue --out "$base"

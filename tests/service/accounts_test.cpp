@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "accounts.h"
 #include "core/search/protocol.h"
 #include "raw_client.h"
+#include "service/accounts.h"
 #include "service_fixture.h"
 
 namespace xyx::service {
@@ -34,9 +34,8 @@ std::string HashFromTheProgram(const std::string& password) {
 }
 
 TEST(UsersFile, RefusesMalformedLinesNamingTheLine) {
-  std::string error;
-  const auto hash = HashPassword("pw", error);
-  ASSERT_TRUE(hash) << error;
+  const auto hash = HashPassword("pw");
+  ASSERT_TRUE(hash) << hash.reason();
   // The same hash claiming 4 GiB of memory.
   std::string costly = *hash;
   costly.replace(costly.find("m=65536"), 7, "m=4194304");
@@ -57,15 +56,15 @@ TEST(UsersFile, RefusesMalformedLinesNamingTheLine) {
       {"# nobody\n\n", "no accounts"},
   };
   for (const Row& row : rows) {
-    error.clear();
-    const auto users = ParseUsers(row.text, error);
+    const auto users = ParseUsers(row.text);
     if (row.error.empty()) {
-      ASSERT_TRUE(users) << error;
+      ASSERT_TRUE(users) << users.reason();
       ASSERT_EQ(users->size(), 2u);
       EXPECT_EQ((*users)[1].name, "bob");
       EXPECT_EQ((*users)[1].hash, *hash);
     } else {
-      EXPECT_FALSE(users) << row.text;
+      ASSERT_FALSE(users) << row.text;
+      const std::string& error = users.reason();
       EXPECT_EQ(error.rfind(row.error, 0), 0u) << error;
       // A line's content never shows in the message.
       EXPECT_EQ(error.find("secret"), std::string::npos);

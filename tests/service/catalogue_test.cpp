@@ -4,7 +4,7 @@
 
 // The same cases for both catalogues: an SQLite file and a PostgreSQL database in a throwaway
 // cluster.
-#include "catalogue.h"
+#include "service/catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include <fstream>
 #include <random>
 
-#include "keyword.h"
 #include "pg_cluster.h"
+#include "service/catalogue/keyword.h"
 #include "service_fixture.h"
 
 namespace xyx::service {

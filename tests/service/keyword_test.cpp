@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "keyword.h"
+#include "service/catalogue/keyword.h"
 
 #include <gtest/gtest.h>
 
-#include "conninfo.h"
+#include "service/catalogue/conninfo.h"
 
 namespace xyx::service {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "core/search/protocol.h"
 #include "core/text/encoding.h"
-#include "options.h"
 #include "raw_client.h"
+#include "service/options.h"
 #include "service_fixture.h"
 #include "support/result_records.h"
 

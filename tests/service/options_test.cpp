@@ -2,18 +2,26 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "options.h"
+#include "service/options.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace xyx::service {
 namespace {
 
-OptionsResult Parse(std::vector<const char*> args, ServiceOptions& options, std::string& error) {
+// Nothing, with `error` set, for a usage error.
+std::optional<OptionsResult> Parse(std::vector<const char*> args, ServiceOptions& options,
+                                   std::string& error) {
   args.insert(args.begin(), "xiyingxia-service");
-  return ParseOptions(static_cast<int>(args.size()), args.data(), options, error);
+  const auto parsed = ParseOptions(static_cast<int>(args.size()), args.data(), options);
+  if (!parsed) {
+    error = parsed.reason();
+    return std::nullopt;
+  }
+  return *parsed;
 }
 
 TEST(Options, ReadsEveryOptionAndKeepsTheDefaultsOtherwise) {
@@ -101,7 +109,7 @@ TEST(Options, UsageErrors) {
   for (const auto& row : rows) {
     ServiceOptions options;
     std::string error;
-    EXPECT_EQ(Parse(row, options, error), OptionsResult::kUsageError) << row[0];
+    EXPECT_EQ(Parse(row, options, error), std::nullopt) << row[0];
     EXPECT_FALSE(error.empty()) << row[0];
   }
 }

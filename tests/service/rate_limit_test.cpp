@@ -8,8 +8,8 @@
 
 #include <regex>
 
-#include "rate_limit.h"
 #include "raw_client.h"
+#include "service/http/rate_limit.h"
 #include "service_fixture.h"
 
 namespace xyx::service {

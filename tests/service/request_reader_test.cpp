@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "request_reader.h"
+#include "service/http/request_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "catalogue.h"
+#include "service/catalogue/catalogue.h"
 
 namespace xyx::service {
 

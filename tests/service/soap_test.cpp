@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "soap.h"
+#include "service/soap/soap.h"
 
 #include <gtest/gtest.h>
 

@@ -17,9 +17,9 @@
 #include <set>
 #include <thread>
 
-#include "catalogue.h"
 #include "core/search/protocol.h"
 #include "pg_cluster.h"
+#include "service/catalogue/catalogue.h"
 #include "service_fixture.h"
 #include "support/service_process.h"
 

@@ -1,0 +1,452 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "service/catalogue/sqlite_catalogue.h"
+
+#include <fstream>
+
+#include "service/catalogue/keyword.h"
+
+namespace xyx::service {
+
+namespace {
+
+Statement Prepare(sqlite3* db, std::string_view sql) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+      SQLITE_OK) {
+    return nullptr;
+  }
+  return Statement(stmt);
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string& error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  error = message ? message : "sqlite error";
+  sqlite3_free(message);
+  return false;
+}
+
+std::string_view ColumnView(sqlite3_stmt* s, int i) {
+  const auto* text = sqlite3_column_text(s, i);
+  return text ? std::string_view(reinterpret_cast<const char*>(text),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
+              : std::string_view();
+}
+
+}  // namespace
+
+long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& tsvPath,
+                                std::string& error, const std::atomic<bool>* stop,
+                                long long& skipped) {
+  std::ifstream in(tsvPath, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + tsvPath;
+    return -1;
+  }
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    error = "cannot create " + dbPath;
+    sqlite3_close_v2(raw);
+    return -1;
+  }
+  SqliteHandle db(raw);
+  sqlite3_busy_timeout(db.get(), 60'000);
+  // A new file is written without a journal. One that instances may be reading keeps its
+  // write-ahead log, which it cannot leave while they have it open.
+  bool logged = false;
+  if (Statement mode = Prepare(db.get(), "PRAGMA journal_mode");
+      mode && sqlite3_step(mode.get()) == SQLITE_ROW) {
+    logged = ColumnView(mode.get(), 0) == std::string_view("wal");
+  }
+  if (!logged && !Exec(db.get(), "PRAGMA journal_mode=OFF", error)) return -1;
+  if (!Exec(db.get(),
+            "PRAGMA synchronous=OFF;"
+            "DROP TABLE IF EXISTS films_fts; DROP TABLE IF EXISTS films;"
+            "CREATE TABLE films(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, hash TEXT NOT NULL,"
+            " actor TEXT NOT NULL, extra TEXT NOT NULL, name TEXT NOT NULL);"
+            "BEGIN;",
+            error)) {
+    return -1;
+  }
+  Statement insert = Prepare(db.get(),
+                             "INSERT INTO films(size, hash, actor, extra, name) "
+                             "VALUES(?1, ?2, ?3, ?4, ?5)");
+  long long rows = 0;
+  std::string line;
+  ImportRow row;
+  bool malformed = false;
+  LineReader lines(in);
+  while (lines.Next(line)) {
+    if (stop && (rows & 0xFFF) == 0 && stop->load()) {
+      error = "stopped before the catalogue was complete";
+      return -1;
+    }
+    if (lines.tooLong() || !ReadImportLine(line, row, malformed)) {
+      skipped += lines.tooLong() || malformed;
+      continue;
+    }
+    sqlite3_bind_int64(insert.get(), 1, row.size);
+    sqlite3_bind_text(insert.get(), 2, row.hash.data(), static_cast<int>(row.hash.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert.get(), 3, row.actor.data(), static_cast<int>(row.actor.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert.get(), 4, row.extra.data(), static_cast<int>(row.extra.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert.get(), 5, row.name.data(), static_cast<int>(row.name.size()),
+                      SQLITE_TRANSIENT);
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
+      error = sqlite3_errmsg(db.get());
+      return -1;
+    }
+    sqlite3_reset(insert.get());
+    ++rows;
+  }
+  if (stop && stop->load()) {
+    error = "stopped before the catalogue was complete";
+    return -1;
+  }
+  // Write-ahead logging, so that updates (--add, --remove) go in while instances read.
+  if (!Exec(db.get(),
+            "COMMIT;"
+            "CREATE VIRTUAL TABLE films_fts USING fts5(name, actor, content='films',"
+            " content_rowid='id', tokenize='trigram');"
+            "INSERT INTO films_fts(films_fts) VALUES('rebuild');"
+            "PRAGMA journal_mode=WAL;",
+            error)) {
+    return -1;
+  }
+  return rows;
+}
+
+namespace {
+
+// The value of a one-value query, or -1.
+long long Single(sqlite3* db, const char* sql) {
+  Statement stmt = Prepare(db, sql);
+  if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW) return -1;
+  return sqlite3_column_int64(stmt.get(), 0);
+}
+
+void BindText(sqlite3_stmt* stmt, int i, std::string_view text) {
+  sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFileReader& file,
+                           UpdateResult& result, std::string& error,
+                           const std::atomic<bool>* stop) {
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    error = "cannot open " + dbPath + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
+    sqlite3_close_v2(raw);
+    return false;
+  }
+  SqliteHandle db(raw);
+  // Another update or an import may hold the file for a while.
+  sqlite3_busy_timeout(db.get(), 60'000);
+  if (!Prepare(db.get(), "SELECT 1 FROM films_fts LIMIT 1")) {
+    error = dbPath + " holds no catalogue";
+    return false;
+  }
+  // Readers go on reading the file while the update writes the log; a file imported by an
+  // earlier version is switched once.
+  {
+    Statement mode = Prepare(db.get(), "PRAGMA journal_mode=WAL");
+    if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW ||
+        ColumnView(mode.get(), 0) != std::string_view("wal")) {
+      error = dbPath + ": cannot switch to write-ahead logging: " + sqlite3_errmsg(db.get());
+      return false;
+    }
+  }
+  // The log is synced when it is copied back, not at each commit: a power cut may lose the
+  // last update but leaves the file sound. The full-text index gathers 64 MiB of terms in
+  // memory before it writes a segment (1 MiB by default): an add of 1,000,000 entries takes a
+  // quarter less time, with fewer segments to merge later.
+  if (!Exec(db.get(),
+            "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-262144; BEGIN IMMEDIATE;"
+            "INSERT INTO films_fts(films_fts, rank) VALUES('hashsize', 67108864)",
+            error)) {
+    error = dbPath + ": " + error;
+    return false;
+  }
+  // Nothing is kept unless COMMIT runs: leaving early rolls the whole update back.
+  struct Rollback {
+    sqlite3* db;
+    bool armed = true;
+    ~Rollback() {
+      if (armed) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  } rollback{db.get()};
+  auto failed = [&] {
+    error = dbPath + ": " + sqlite3_errmsg(db.get());
+    return false;
+  };
+  auto stopped = [&](long long n) {
+    if (!stop || (n & 0xFFF) != 0 || !stop->load()) return false;
+    error = "stopped before the update was complete: nothing changed";
+    return true;
+  };
+  if (kind == UpdateKind::kAdd) {
+    // Positions after every entry there is: the added entries come last in catalogue order.
+    const long long last = Single(db.get(), "SELECT coalesce(max(id), 0) FROM films");
+    if (last < 0) return failed();
+    Statement insert = Prepare(db.get(),
+                               "INSERT INTO films(size, hash, actor, extra, name) "
+                               "VALUES(?1, ?2, ?3, ?4, ?5)");
+    if (!insert) return failed();
+    while (file.Next()) {
+      if (stopped(result.changed)) return false;
+      const ImportRow& row = file.row();
+      sqlite3_bind_int64(insert.get(), 1, row.size);
+      BindText(insert.get(), 2, row.hash);
+      BindText(insert.get(), 3, row.actor);
+      BindText(insert.get(), 4, row.extra);
+      BindText(insert.get(), 5, row.name);
+      if (sqlite3_step(insert.get()) != SQLITE_DONE) return failed();
+      sqlite3_reset(insert.get());
+      ++result.changed;
+    }
+    if (!file.error().empty()) {
+      error = file.error();
+      return false;
+    }
+    Statement index = Prepare(db.get(),
+                              "INSERT INTO films_fts(rowid, name, actor)"
+                              " SELECT id, name, actor FROM films WHERE id > ?1");
+    if (!index) return failed();
+    sqlite3_bind_int64(index.get(), 1, last);
+    if (sqlite3_step(index.get()) != SQLITE_DONE) return failed();
+  } else {
+    if (!Exec(db.get(),
+              "CREATE TEMP TABLE gone(hash TEXT PRIMARY KEY) WITHOUT ROWID;"
+              "DELETE FROM temp.gone",
+              error)) {
+      return failed();
+    }
+    Statement listed = Prepare(db.get(), "INSERT OR IGNORE INTO temp.gone VALUES(?1)");
+    if (!listed) return failed();
+    long long n = 0;
+    while (file.Next()) {
+      if (stopped(n++)) return false;
+      BindText(listed.get(), 1, file.hash());
+      if (sqlite3_step(listed.get()) != SQLITE_DONE) return failed();
+      sqlite3_reset(listed.get());
+    }
+    if (!file.error().empty()) {
+      error = file.error();
+      return false;
+    }
+    // A scan of the catalogue, each entry's hash looked up in the list; the index learns of
+    // every removed entry with the text it was indexed with.
+    const long long listedHashes = Single(db.get(), "SELECT count(*) FROM temp.gone");
+    const long long found =
+        Single(db.get(),
+               "SELECT count(DISTINCT hash) FROM films WHERE hash IN (SELECT hash FROM temp.gone)");
+    if (listedHashes < 0 || found < 0) return failed();
+    if (!Exec(db.get(),
+              "INSERT INTO films_fts(films_fts, rowid, name, actor)"
+              " SELECT 'delete', id, name, actor FROM films"
+              "  WHERE hash IN (SELECT hash FROM temp.gone);"
+              "DELETE FROM films WHERE hash IN (SELECT hash FROM temp.gone);",
+              error)) {
+      return failed();
+    }
+    result.changed = sqlite3_changes64(db.get());
+    result.notFound = listedHashes - found;
+  }
+  result.entries = Single(db.get(), "SELECT count(*) FROM films");
+  if (result.entries < 0) return failed();
+  if (stop && stop->load()) {
+    error = "stopped before the update was complete: nothing changed";
+    return false;
+  }
+  if (!Exec(db.get(), "COMMIT", error)) {
+    error = dbPath + ": " + error;
+    return false;
+  }
+  rollback.armed = false;
+  // Pages in the log are read through it until they are copied back into the file; the log is
+  // then emptied if no reader still needs it, else left for a later checkpoint.
+  sqlite3_busy_timeout(db.get(), 0);
+  sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  return true;
+}
+
+namespace {
+
+SqliteHandle OpenReadOnly(const std::string& dbPath, bool mapped, std::string& error) {
+  sqlite3* raw = nullptr;
+  if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    error = "cannot open " + dbPath;
+    sqlite3_close_v2(raw);
+    return nullptr;
+  }
+  SqliteHandle db(raw);
+  // An update's commit, or the switch of an older file to write-ahead logging, can hold the
+  // file for a moment.
+  sqlite3_busy_timeout(db.get(), 5'000);
+  std::string ignored;
+  Exec(db.get(),
+       mapped ? "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-2048;"
+              : "PRAGMA mmap_size=0; PRAGMA cache_size=-2048;",
+       ignored);
+  if (!Prepare(db.get(), "SELECT 1 FROM films_fts LIMIT 1")) {
+    error = dbPath + " holds no catalogue";
+    return nullptr;
+  }
+  return db;
+}
+
+}  // namespace
+
+std::unique_ptr<Catalogue> SqliteCatalogue::Open(const std::string& dbPath, std::string& error) {
+  SqliteHandle mapped = OpenReadOnly(dbPath, true, error);
+  if (!mapped) return nullptr;
+  SqliteHandle scanning = OpenReadOnly(dbPath, false, error);
+  if (!scanning) return nullptr;
+  return std::unique_ptr<Catalogue>(new SqliteCatalogue(std::move(mapped), std::move(scanning)));
+}
+
+sqlite3_stmt* SqliteCatalogue::Cached(Statement& slot, sqlite3* db, std::string_view sql) {
+  last_ = db;
+  if (!slot) slot = Prepare(db, sql);
+  if (slot) {
+    sqlite3_reset(slot.get());
+    sqlite3_clear_bindings(slot.get());
+  }
+  return slot.get();
+}
+
+sqlite3_stmt* SqliteCatalogue::Query(std::string_view keyword, long long afterId, long long limit) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string pattern, phrase;
+  checked_.clear();
+  if (keyword.empty()) {
+    stmt = Cached(first_, scanning_.get(),
+                  "SELECT id, size, hash, actor, extra, name FROM films"
+                  " WHERE id > ?2 ORDER BY id LIMIT ?3");
+  } else if (CharCount(keyword) >= 3) {
+    // A quoted phrase matches any substring through the trigram index. The index folds the case
+    // of every letter, the search only that of ASCII ones: each candidate is checked (in C++,
+    // a tenth of what LIKE costs in SQL), and the limit is counted in the loops.
+    phrase = "\"";
+    for (char c : keyword) {
+      if (c == '"') phrase.push_back('"');
+      phrase.push_back(c);
+    }
+    phrase.push_back('"');
+    checked_ = AsciiLower(keyword);
+    limit = -1;
+    // The bound goes inside the full-text query, which then starts from it and yields rows in
+    // order; as a condition outside it, every page built the list of all the matches first,
+    // so that a long reply cost the square of its length.
+    stmt = Cached(indexed_, mapped_.get(),
+                  "SELECT f.id, f.size, f.hash, f.actor, f.extra, f.name"
+                  " FROM films_fts JOIN films AS f ON f.id = films_fts.rowid"
+                  " WHERE films_fts MATCH ?4 AND films_fts.rowid > ?2"
+                  " ORDER BY films_fts.rowid LIMIT ?3");
+  } else {
+    // Too short for trigrams: a scan; LIKE ignores ASCII letter case.
+    pattern = ContainsPattern(keyword);
+    stmt = Cached(scanned_, scanning_.get(),
+                  "SELECT id, size, hash, actor, extra, name FROM films"
+                  " WHERE (name LIKE ?1 ESCAPE '\\' OR actor LIKE ?1 ESCAPE '\\')"
+                  " AND id > ?2 ORDER BY id LIMIT ?3");
+  }
+  if (!stmt) return nullptr;
+  if (!pattern.empty()) {
+    sqlite3_bind_text(stmt, 1, pattern.data(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+  }
+  if (!phrase.empty()) {
+    sqlite3_bind_text(stmt, 4, phrase.data(), static_cast<int>(phrase.size()), SQLITE_TRANSIENT);
+  }
+  sqlite3_bind_int64(stmt, 2, afterId);
+  sqlite3_bind_int64(stmt, 3, limit);
+  return stmt;
+}
+
+bool SqliteCatalogue::Accepted(sqlite3_stmt* stmt) {
+  if (checked_.empty()) return true;
+  for (const int column : {5, 3}) {  // name, actor
+    const std::string_view text = ColumnView(stmt, column);
+    folded_.assign(text.data(), text.size());
+    for (char& c : folded_) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (folded_.find(checked_) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::vector<CatalogueEntry> SqliteCatalogue::Find(std::string_view keyword, int limit) {
+  std::vector<CatalogueEntry> entries;
+  sqlite3_stmt* stmt = Query(keyword, 0, limit);
+  if (!stmt) return entries;
+  while (entries.size() < static_cast<std::size_t>(limit) && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (!Accepted(stmt)) continue;
+    CatalogueEntry e;
+    e.size = sqlite3_column_int64(stmt, 1);
+    e.hash = Utf8Text(ColumnView(stmt, 2));
+    e.actor = Utf8Text(ColumnView(stmt, 3));
+    e.extra = Utf8Text(ColumnView(stmt, 4));
+    e.name = Utf8Text(ColumnView(stmt, 5));
+    entries.push_back(std::move(e));
+  }
+  sqlite3_reset(stmt);
+  return entries;
+}
+
+Page SqliteCatalogue::Lines(std::string_view keyword, long long afterId, long long limit,
+                            std::size_t bytes, std::string& out) {
+  Page page;
+  page.lastId = afterId;
+  sqlite3_stmt* stmt = Query(keyword, afterId, limit);
+  if (!stmt) return page;
+  const std::size_t start = out.size();
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    page.lastId = sqlite3_column_int64(stmt, 0);
+    if (!Accepted(stmt)) continue;
+    AppendResultLine(out, sqlite3_column_int64(stmt, 1), ColumnView(stmt, 2), ColumnView(stmt, 3),
+                     ColumnView(stmt, 4), ColumnView(stmt, 5));
+    ++page.rows;
+    if (page.rows >= limit || out.size() - start >= bytes) {
+      page.state = page.rows >= limit ? Page::kDone : Page::kMore;
+      sqlite3_reset(stmt);
+      return page;
+    }
+  }
+  page.state = rc == SQLITE_DONE ? Page::kDone : Page::kFailed;
+  sqlite3_reset(stmt);
+  return page;
+}
+
+void SqliteCatalogue::Interrupt() {
+  sqlite3_interrupt(mapped_.get());
+  sqlite3_interrupt(scanning_.get());
+}
+
+long long SqliteCatalogue::Count() {
+  // Counting reads the whole table: done again only when another connection (an import) has
+  // changed the file since.
+  sqlite3_stmt* version = Cached(version_, scanning_.get(), "PRAGMA data_version");
+  if (!version || sqlite3_step(version) != SQLITE_ROW) return -1;
+  const long long changes = sqlite3_column_int64(version, 0);
+  sqlite3_reset(version);
+  if (entries_ >= 0 && changes == countedVersion_) return entries_;
+  sqlite3_stmt* stmt = Cached(count_, scanning_.get(), "SELECT count(*) FROM films");
+  if (!stmt || sqlite3_step(stmt) != SQLITE_ROW) return -1;
+  entries_ = sqlite3_column_int64(stmt, 0);
+  countedVersion_ = changes;
+  sqlite3_reset(stmt);
+  return entries_;
+}
+
+}  // namespace xyx::service

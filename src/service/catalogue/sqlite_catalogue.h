@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 The xiyingxia authors
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+// The catalogue in an SQLite file, with a trigram full-text index over names and actors, so
+// that any substring of three characters or more is found through the index.
+
+#include <sqlite3.h>
+
+#include <memory>
+
+#include "service/catalogue/catalogue.h"
+
+namespace xyx::service {
+
+struct SqliteCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+struct StatementCloser {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& tsvPath,
+                                std::string& error, const std::atomic<bool>* stop,
+                                long long& skipped);
+bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFileReader& file,
+                           UpdateResult& result, std::string& error, const std::atomic<bool>* stop);
+
+// Two connections to the file. Index searches read through a memory map, which saves a system
+// call per page; scans of the whole table (the empty keyword, keywords too short for the index,
+// the pages of long replies after them) go through a small page cache instead, since mapping
+// every page they pass would keep the whole table resident for each searching thread.
+class SqliteCatalogue final : public Catalogue {
+ public:
+  static std::unique_ptr<Catalogue> Open(const std::string& dbPath, std::string& error);
+
+  long long Count() override;
+  std::string Error() const override { return sqlite3_errmsg(last_); }
+  void Interrupt() override;
+
+ protected:
+  std::vector<CatalogueEntry> Find(std::string_view keyword, int limit) override;
+  Page Lines(std::string_view keyword, long long afterId, long long limit, std::size_t bytes,
+             std::string& out) override;
+
+ private:
+  // Binds the search for `keyword` after `afterId`, at most `limit` rows; nullptr on failure.
+  sqlite3_stmt* Query(std::string_view keyword, long long afterId, long long limit);
+  // Whether the current row of the search matches with only ASCII letters folded.
+  bool Accepted(sqlite3_stmt* stmt);
+
+  SqliteCatalogue(SqliteHandle mapped, SqliteHandle scanning)
+      : mapped_(std::move(mapped)), scanning_(std::move(scanning)), last_(mapped_.get()) {}
+  // Prepared once per connection and reused: preparing costs more than a typical search.
+  sqlite3_stmt* Cached(Statement& slot, sqlite3* db, std::string_view sql);
+
+  SqliteHandle mapped_;
+  SqliteHandle scanning_;
+  sqlite3* last_;  // the connection of the last statement
+  Statement first_, indexed_, scanned_, count_, version_;
+  long long entries_ = -1;  // the last count, and the file's version it was taken at
+  long long countedVersion_ = 0;
+  std::string checked_;  // the folded keyword whose candidates are checked, if any
+  std::string folded_;
+};
+
+}  // namespace xyx::service

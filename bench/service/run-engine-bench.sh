@@ -37,7 +37,7 @@ cmake --build build/bench --target xiyingxia-gen-reply xiyingxia-service >/dev/n
 mkdir -p build/bench-data
 data="$(pwd)/build/bench-data"
 gen=build/bench/bench/xiyingxia-gen-reply
-service="${SERVICE:-build/bench/service/xiyingxia-service}"
+service="${SERVICE:-build/bench/src/service/xiyingxia-service}"
 client=bench/service/sphinx/engine_client.py
 db="$data/catalogue-1m.sqlite"
 tsv="$data/catalogue-1m.tsv"

@@ -41,13 +41,20 @@ std::string_view ColumnView(sqlite3_stmt* s, int i) {
 }
 
 constexpr const char* kVocabularySchema =
-    "DROP TABLE IF EXISTS words_fts; DROP TABLE IF EXISTS word_entries;"
+    "DROP TABLE IF EXISTS word_suffixes; DROP TABLE IF EXISTS word_entries;"
     " DROP TABLE IF EXISTS words;"
     "CREATE TABLE words(id INTEGER PRIMARY KEY, word TEXT NOT NULL UNIQUE);"
     "CREATE TABLE word_entries(word INTEGER NOT NULL, entry INTEGER NOT NULL,"
     " PRIMARY KEY(word, entry)) WITHOUT ROWID;"
-    "CREATE VIRTUAL TABLE words_fts USING fts5(word, content='words', content_rowid='id',"
-    " tokenize='trigram');";
+    "CREATE TABLE word_suffixes(suffix TEXT NOT NULL, word INTEGER NOT NULL,"
+    " PRIMARY KEY(suffix, word)) WITHOUT ROWID;";
+
+// The ends of a word from each of its characters on, as long as a keyword can be: the words
+// that contain a keyword are those with an end that starts with it, one range of the index.
+template <class Each>
+void ForEachSuffix(std::string_view word, Each each) {
+  for (std::size_t i = 0; i + kShortestWord <= word.size(); ++i) each(word.substr(i));
+}
 
 void BindText(sqlite3_stmt* stmt, int i, std::string_view text) {
   sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -91,16 +98,22 @@ class VocabularyWriter {
 
   bool Write() {
     Statement word = Prepare(db_, "INSERT INTO words(id, word) VALUES(?1, ?2)");
-    Statement indexed = Prepare(db_, "INSERT INTO words_fts(rowid, word) VALUES(?1, ?2)");
+    Statement indexed = Prepare(db_, "INSERT INTO word_suffixes(suffix, word) VALUES(?1, ?2)");
     Statement listed = Prepare(db_, "INSERT INTO word_entries(word, entry) VALUES(?1, ?2)");
     if (!word || !indexed || !listed) return false;
+    bool ok = true;
     for (const auto& it : fresh_) {
-      for (sqlite3_stmt* stmt : {word.get(), indexed.get()}) {
-        sqlite3_bind_int64(stmt, 1, it->second);
-        BindText(stmt, 2, it->first);
-        if (sqlite3_step(stmt) != SQLITE_DONE) return false;
-        sqlite3_reset(stmt);
-      }
+      sqlite3_bind_int64(word.get(), 1, it->second);
+      BindText(word.get(), 2, it->first);
+      if (sqlite3_step(word.get()) != SQLITE_DONE) return false;
+      sqlite3_reset(word.get());
+      ForEachSuffix(it->first, [&](std::string_view suffix) {
+        BindText(indexed.get(), 1, suffix);
+        sqlite3_bind_int64(indexed.get(), 2, it->second);
+        ok = ok && sqlite3_step(indexed.get()) == SQLITE_DONE;
+        sqlite3_reset(indexed.get());
+      });
+      if (!ok) return false;
     }
     std::sort(pairs_.begin(), pairs_.end());
     for (const auto& [w, entry] : pairs_) {
@@ -157,8 +170,7 @@ bool RemoveFromVocabulary(sqlite3* db) {
   }
   if (rc != SQLITE_DONE) return false;
   Statement used = Prepare(db, "SELECT 1 FROM word_entries WHERE word = ?1 LIMIT 1");
-  Statement unindex =
-      Prepare(db, "INSERT INTO words_fts(words_fts, rowid, word) VALUES('delete', ?1, ?2)");
+  Statement unindex = Prepare(db, "DELETE FROM word_suffixes WHERE suffix = ?1 AND word = ?2");
   Statement drop = Prepare(db, "DELETE FROM words WHERE id = ?1");
   if (!used || !unindex || !drop) return false;
   for (const auto& [word, id] : touched) {
@@ -168,13 +180,16 @@ bool RemoveFromVocabulary(sqlite3* db) {
     sqlite3_reset(used.get());
     if (left == SQLITE_ROW) continue;
     if (left != SQLITE_DONE) return false;
-    sqlite3_bind_int64(unindex.get(), 1, id);
-    BindText(unindex.get(), 2, word);
+    bool ok = true;
+    ForEachSuffix(word, [&](std::string_view suffix) {
+      BindText(unindex.get(), 1, suffix);
+      sqlite3_bind_int64(unindex.get(), 2, id);
+      ok = ok && sqlite3_step(unindex.get()) == SQLITE_DONE;
+      sqlite3_reset(unindex.get());
+    });
     sqlite3_bind_int64(drop.get(), 1, id);
-    for (sqlite3_stmt* stmt : {unindex.get(), drop.get()}) {
-      if (sqlite3_step(stmt) != SQLITE_DONE) return false;
-      sqlite3_reset(stmt);
-    }
+    if (!ok || sqlite3_step(drop.get()) != SQLITE_DONE) return false;
+    sqlite3_reset(drop.get());
   }
   return true;
 }
@@ -299,7 +314,7 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
     return false;
   }
   // A file imported before there was a vocabulary is searched without one.
-  const bool vocabulary = Prepare(db.get(), "SELECT 1 FROM words_fts LIMIT 1") != nullptr;
+  const bool vocabulary = Prepare(db.get(), "SELECT 1 FROM word_suffixes LIMIT 1") != nullptr;
   // Readers go on reading the file while the update writes the log; a file imported by an
   // earlier version is switched once.
   {
@@ -471,7 +486,7 @@ std::unique_ptr<Catalogue> SqliteCatalogue::Open(const std::string& dbPath, std:
   if (!mapped) return nullptr;
   SqliteHandle scanning = OpenReadOnly(dbPath, false, error);
   if (!scanning) return nullptr;
-  const bool vocabulary = Prepare(mapped.get(), "SELECT 1 FROM words_fts LIMIT 1") != nullptr;
+  const bool vocabulary = Prepare(mapped.get(), "SELECT 1 FROM word_suffixes LIMIT 1") != nullptr;
   return std::unique_ptr<Catalogue>(
       new SqliteCatalogue(std::move(mapped), std::move(scanning), vocabulary));
 }
@@ -616,11 +631,29 @@ SqliteCatalogue::Walked SqliteCatalogue::WalkVocabulary(std::string_view folded,
     return Walked::kFailed;
   };
 
+  // Every suffix that starts with the keyword: those from it up to the keyword followed by "{",
+  // which sorts after every letter and digit.
   sqlite3_stmt* words =
-      Cached(words_, db, "SELECT rowid, word FROM words_fts WHERE words_fts MATCH ?1");
+      Cached(words_, db, "SELECT word FROM word_suffixes WHERE suffix >= ?1 AND suffix < ?2");
   if (!words) return failed();
-  const std::string phrase = "\"" + std::string(folded) + "\"";  // letters and digits only
-  sqlite3_bind_text(words, 1, phrase.data(), static_cast<int>(phrase.size()), SQLITE_TRANSIENT);
+  const std::string after = std::string(folded) + "{";
+  sqlite3_bind_text(words, 1, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(words, 2, after.data(), static_cast<int>(after.size()), SQLITE_TRANSIENT);
+  std::vector<long long> found;
+  int rc;
+  while ((rc = sqlite3_step(words)) == SQLITE_ROW) {
+    found.push_back(sqlite3_column_int64(words, 0));
+    // A word holds the keyword at most once per character.
+    if (found.size() > kMostWords * 8) {
+      sqlite3_reset(words);
+      return Walked::kTooManyWords;
+    }
+  }
+  sqlite3_reset(words);
+  if (rc != SQLITE_DONE) return failed();
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  if (found.size() > kMostWords) return Walked::kTooManyWords;
   struct List {
     long long word;
     std::vector<long long> ids;
@@ -629,17 +662,8 @@ SqliteCatalogue::Walked SqliteCatalogue::WalkVocabulary(std::string_view folded,
     bool more = true;
   };
   std::vector<List> lists;
-  int rc;
-  while ((rc = sqlite3_step(words)) == SQLITE_ROW) {
-    if (ColumnView(words, 1).find(folded) == std::string_view::npos) continue;
-    if (lists.size() == kMostWords) {
-      sqlite3_reset(words);
-      return Walked::kTooManyWords;
-    }
-    lists.push_back(List{sqlite3_column_int64(words, 0), {}});
-  }
-  sqlite3_reset(words);
-  if (rc != SQLITE_DONE) return failed();
+  lists.reserve(found.size());
+  for (const long long word : found) lists.push_back(List{word, {}});
 
   auto fill = [&](List& list, long long after) {
     list.ids.clear();

@@ -5,7 +5,7 @@
 #pragma once
 // The catalogue in an SQLite file, with a trigram full-text index over names and actors, so
 // that any substring of three characters or more is found through the index; and a vocabulary
-// of the Latin words in them (keyword.h), with a trigram index of its own and each word's
+// of the Latin words in them (keyword.h), with an index of their suffixes and each word's
 // entries listed: a keyword of Latin letters and digits is found through the few words that
 // contain it instead of the long lists of its common trigrams.
 

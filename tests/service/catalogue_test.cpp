@@ -295,8 +295,9 @@ TEST_P(CatalogueTest, LatinKeywordsInsideAndAcrossWords) {
       "1\tW3\tz\tALPHA-7 x\n"
       "1\tW4\tq\tbetalpha\n"
       "1\tW5\tx\tr2d2 droid 1984\n"
-      "1\tW6\ty\tSchöne alphaÄ\n",
-      6);
+      "1\tW6\ty\tSchöne alphaÄ\n"
+      "1\tWG\tRay\tGAMMA ray\n",
+      7);
   ASSERT_TRUE(catalogue);
   using V = std::vector<std::string>;
   struct Row {
@@ -322,23 +323,25 @@ TEST_P(CatalogueTest, LatinKeywordsInsideAndAcrossWords) {
       {"droid1984", {}},
       {"alphaä", {}},  // only ASCII letters are folded
       {"alphaÄ", {"W6"}},
-      {"hne", {}},  // "ö" parts a word
-      {"gamma", {"W1"}},
+      {"hne", {}},              // "ö" parts a word
+      {"gamma", {"W1", "WG"}},  // one word, in an actor and in a name
       {"soupx", {}},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(Hashes(catalogue->Search(Utf8View(r.keyword), 1000)), r.hashes) << r.keyword;
   }
   EXPECT_EQ(Hashes(catalogue->Search(Utf8View("alp"), 2)), (V{"W1", "W2"}));
-  std::string paged, whole;
-  for (const auto& e : catalogue->Search(Utf8View("ALPHA"), 1000)) AppendResultLine(whole, e);
-  for (long long after = 0;;) {
-    const Page page = catalogue->AppendLines(Utf8View("ALPHA"), after, 1000, 1, paged);
-    ASSERT_NE(page.state, Page::kFailed) << catalogue->Error();
-    after = page.lastId;
-    if (page.state == Page::kDone) break;
+  for (const char* keyword : {"ALPHA", "gamma"}) {  // several words' lists, one word's
+    std::string paged, whole;
+    for (const auto& e : catalogue->Search(Utf8View(keyword), 1000)) AppendResultLine(whole, e);
+    for (long long after = 0;;) {
+      const Page page = catalogue->AppendLines(Utf8View(keyword), after, 1000, 1, paged);
+      ASSERT_NE(page.state, Page::kFailed) << catalogue->Error();
+      after = page.lastId;
+      if (page.state == Page::kDone) break;
+    }
+    EXPECT_EQ(paged, whole) << keyword;
   }
-  EXPECT_EQ(paged, whole);
 
   const auto update = [&](UpdateKind kind, const std::string& text) {
     const auto path = dir_ / "update.txt";

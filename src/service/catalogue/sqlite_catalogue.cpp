@@ -661,6 +661,21 @@ SqliteCatalogue::Walked SqliteCatalogue::WalkVocabulary(std::string_view folded,
     long long chunk = 64;  // grows for long lists
     bool more = true;
   };
+  if (found.size() == 1) {
+    // One list, read in order with its entries, as the full-text index gives them.
+    sqlite3_stmt* one = Cached(single_, db,
+                               "SELECT f.id, f.size, f.hash, f.actor, f.extra, f.name"
+                               " FROM word_entries AS w JOIN films AS f ON f.id = w.entry"
+                               " WHERE w.word = ?1 AND w.entry > ?2 ORDER BY w.entry");
+    if (!one) return failed();
+    sqlite3_bind_int64(one, 1, found[0]);
+    sqlite3_bind_int64(one, 2, afterId);
+    while ((rc = sqlite3_step(one)) == SQLITE_ROW) {
+      if (!visit(one)) break;
+    }
+    sqlite3_reset(one);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? Walked::kDone : failed();
+  }
   std::vector<List> lists;
   lists.reserve(found.size());
   for (const long long word : found) lists.push_back(List{word, {}});

@@ -78,7 +78,7 @@ class SqliteCatalogue final : public Catalogue {
   SqliteHandle scanning_;
   sqlite3* last_;  // the connection of the last statement
   Statement first_, indexed_, scanned_, count_, version_;
-  Statement begin_, commit_, words_, listed_, entry_;
+  Statement begin_, commit_, words_, single_, listed_, entry_;
   bool vocabulary_;         // the file has one (files imported before it was made have none)
   std::string failure_;     // what failed, when the connection's own message is gone
   long long entries_ = -1;  // the last count, and the file's version it was taken at

@@ -146,6 +146,7 @@ bool RemoveFromVocabulary(sqlite3* db) {
   if (!gone || !find || !unlist) return false;
   std::unordered_map<std::string, long long> touched;
   std::vector<std::string> words;
+  std::vector<std::pair<long long, long long>> pairs;  // word, entry
   int rc;
   while ((rc = sqlite3_step(gone.get())) == SQLITE_ROW) {
     words.clear();
@@ -161,14 +162,18 @@ bool RemoveFromVocabulary(sqlite3* db) {
         sqlite3_reset(find.get());
         it = touched.emplace(word, id).first;
       }
-      if (it->second < 0) continue;
-      sqlite3_bind_int64(unlist.get(), 1, it->second);
-      sqlite3_bind_int64(unlist.get(), 2, sqlite3_column_int64(gone.get(), 0));
-      if (sqlite3_step(unlist.get()) != SQLITE_DONE) return false;
-      sqlite3_reset(unlist.get());
+      if (it->second >= 0) pairs.emplace_back(it->second, sqlite3_column_int64(gone.get(), 0));
     }
   }
   if (rc != SQLITE_DONE) return false;
+  // In the list table's order: each page of it is read once.
+  std::sort(pairs.begin(), pairs.end());
+  for (const auto& [word, entry] : pairs) {
+    sqlite3_bind_int64(unlist.get(), 1, word);
+    sqlite3_bind_int64(unlist.get(), 2, entry);
+    if (sqlite3_step(unlist.get()) != SQLITE_DONE) return false;
+    sqlite3_reset(unlist.get());
+  }
   Statement used = Prepare(db, "SELECT 1 FROM word_entries WHERE word = ?1 LIMIT 1");
   Statement unindex = Prepare(db, "DELETE FROM word_suffixes WHERE suffix = ?1 AND word = ?2");
   Statement drop = Prepare(db, "DELETE FROM words WHERE id = ?1");

@@ -287,6 +287,97 @@ TEST_P(CatalogueTest, ABadLineRefusesTheWholeFile) {
   EXPECT_NE(missing.reason().find("cannot read"), std::string::npos) << missing.reason();
 }
 
+// Latin keywords (letters and digits alone) inside one word, at its ends, as a whole word, in
+// two words of one entry, beside other characters; and keywords across words. Then pages, a
+// keyword held by more words than are worth reading, and the words of added and removed entries.
+TEST_P(CatalogueTest, LatinKeywordsInsideAndAcrossWords) {
+  auto catalogue = Import(
+      "1\tW1\tGamma\talpha beta\n"
+      "1\tW2\talpha\talphabet soup\n"
+      "1\tW3\tz\tALPHA-7 x\n"
+      "1\tW4\tq\tbetalpha\n"
+      "1\tW5\tx\tr2d2 droid 1984\n"
+      "1\tW6\ty\tSchöne alphaÄ\n"
+      "1\tWG\tRay\tGAMMA ray\n",
+      7);
+  ASSERT_TRUE(catalogue);
+  using V = std::vector<std::string>;
+  struct Row {
+    std::string keyword;
+    V hashes;
+  };
+  const Row rows[] = {
+      {"alpha", {"W1", "W2", "W3", "W4", "W6"}},  // W2 twice, listed once
+      {"AlPhA", {"W1", "W2", "W3", "W4", "W6"}},
+      {"lph", {"W1", "W2", "W3", "W4", "W6"}},
+      {"alphabet", {"W2"}},  // a whole word
+      {"phabe", {"W2"}},
+      {"beta", {"W1", "W4"}},  // a word's start
+      {"etalpha", {"W4"}},     // its end
+      {"a b", {"W1"}},         // across two words
+      {"alpha beta", {"W1"}},
+      {"abet soup", {"W2"}},
+      {"pha-7", {"W3"}},
+      {"pha7", {}},
+      {"r2d2", {"W5"}},  // digits
+      {"2d2", {"W5"}},
+      {"1984", {"W5"}},
+      {"droid1984", {}},
+      {"alphaä", {}},  // only ASCII letters are folded
+      {"alphaÄ", {"W6"}},
+      {"hne", {}},              // "ö" parts a word
+      {"gamma", {"W1", "WG"}},  // one word, in an actor and in a name
+      {"soupx", {}},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(Hashes(catalogue->Search(Utf8View(r.keyword), 1000)), r.hashes) << r.keyword;
+  }
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("alp"), 2)), (V{"W1", "W2"}));
+  for (const char* keyword : {"ALPHA", "gamma"}) {  // several words' lists, one word's
+    std::string paged, whole;
+    for (const auto& e : catalogue->Search(Utf8View(keyword), 1000)) AppendResultLine(whole, e);
+    for (long long after = 0;;) {
+      const auto appended = catalogue->AppendLines(Utf8View(keyword), after, 1000, 1, paged);
+      ASSERT_TRUE(appended) << appended.reason();
+      const Page& page = *appended;
+      after = page.lastId;
+      if (page.state == Page::kDone) break;
+    }
+    EXPECT_EQ(paged, whole) << keyword;
+  }
+
+  const auto update = [&](UpdateKind kind, const std::string& text) {
+    const auto path = dir_ / "update.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    const auto updated = UpdateCatalogue(db_, kind, path.string());
+    EXPECT_TRUE(updated) << updated.reason();
+  };
+  update(UpdateKind::kAdd, "1\tW7\tnew\tAlphabetical soup\n");
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("phabet"), 1000)), (V{"W2", "W7"}));
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("betical"), 1000)), V{"W7"});
+  update(UpdateKind::kRemove, "W2\nW7\n");
+  EXPECT_TRUE(catalogue->Search(Utf8View("phabet"), 1000).empty());
+  EXPECT_TRUE(catalogue->Search(Utf8View("soup"), 1000).empty());
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("alpha"), 1000)), (V{"W1", "W3", "W4", "W6"}));
+  update(UpdateKind::kAdd, "1\tW8\tnew\tsoup again\n");
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("soup"), 1000)), V{"W8"});
+
+  // 700 words holding "qzz", one an entry, in an order of their own: too many to read each list.
+  std::string tsv;
+  V all, fives;
+  for (int i = 0; i < 700; ++i) {
+    const std::string word = "qzz" + std::to_string((i * 7) % 700);
+    tsv += "1\tQ" + std::to_string(i) + "\ta\t" + word + " " + word + "x\n";
+    all.push_back("Q" + std::to_string(i));
+    if (word.find("qzz5") == 0) fives.push_back(all.back());
+  }
+  catalogue = Import(tsv, 700);
+  ASSERT_TRUE(catalogue);
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("QZZ"), 1000)), all);
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("qzz5"), 1000)), fives);
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("zz5"), 3)), (V(fives.begin(), fives.begin() + 3)));
+}
+
 // Many keywords of one to four characters over a generated catalogue whose pieces are common
 // enough for every way of searching: both catalogues give what a plain substring test gives.
 TEST_P(CatalogueTest, AgreesWithAPlainSubstringTest) {

@@ -111,6 +111,34 @@ bool HasTrigramRun(std::string_view keyword) {
   return false;
 }
 
+namespace {
+
+bool IsAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+bool IsVocabularyKeyword(std::string_view keyword) {
+  return keyword.size() >= kShortestWord &&
+         std::all_of(keyword.begin(), keyword.end(), IsAsciiAlnum);
+}
+
+void AppendWords(std::string_view text, std::vector<std::string>& out) {
+  // UTF-8 continuation and lead bytes are never ASCII, so a byte scan finds the runs.
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!IsAsciiAlnum(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && IsAsciiAlnum(text[end])) ++end;
+    if (end - i >= kShortestWord) out.push_back(AsciiLower(text.substr(i, end - i)));
+    i = end;
+  }
+}
+
 std::vector<std::string> KeywordPieces(std::string_view folded, std::size_t most) {
   const auto chars = Characters(folded);
   std::vector<std::string> pieces;

@@ -36,6 +36,19 @@ std::string ContainsPattern(std::string_view keyword);
 // characters that are letters or digits (ASCII ones, or any non-ASCII character).
 bool HasTrigramRun(std::string_view keyword);
 
+// The vocabulary's words are the maximal runs of ASCII letters and digits in a text, letters
+// folded to lower case, of at least kShortestWord characters. Any occurrence of a keyword made of
+// such characters alone lies inside one of them, so the entries holding a word that contains the
+// keyword are all the entries that can match it.
+inline constexpr std::size_t kShortestWord = 3;
+
+// Whether a keyword can be matched through the vocabulary: ASCII letters and digits alone, at
+// least kShortestWord of them.
+bool IsVocabularyKeyword(std::string_view keyword);
+
+// The words of `text` appended to `out` (repeats too), folded.
+void AppendWords(std::string_view text, std::vector<std::string>& out);
+
 // The pieces of one or two characters that every entry matching the folded keyword holds: the
 // keyword itself when it has one or two characters, else a spread of its two-character pieces
 // (at most `most`). Distinct, in keyword order.

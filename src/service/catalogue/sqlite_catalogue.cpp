@@ -4,7 +4,11 @@
 
 #include "service/catalogue/sqlite_catalogue.h"
 
+#include <algorithm>
 #include <fstream>
+#include <queue>
+#include <unordered_map>
+#include <utility>
 
 #include "service/catalogue/keyword.h"
 
@@ -34,6 +38,165 @@ std::string_view ColumnView(sqlite3_stmt* s, int i) {
   return text ? std::string_view(reinterpret_cast<const char*>(text),
                                  static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
               : std::string_view();
+}
+
+constexpr const char* kVocabularySchema =
+    "DROP TABLE IF EXISTS word_suffixes; DROP TABLE IF EXISTS word_entries;"
+    " DROP TABLE IF EXISTS words;"
+    "CREATE TABLE words(id INTEGER PRIMARY KEY, word TEXT NOT NULL UNIQUE);"
+    "CREATE TABLE word_entries(word INTEGER NOT NULL, entry INTEGER NOT NULL,"
+    " PRIMARY KEY(word, entry)) WITHOUT ROWID;"
+    "CREATE TABLE word_suffixes(suffix TEXT NOT NULL, word INTEGER NOT NULL,"
+    " PRIMARY KEY(suffix, word)) WITHOUT ROWID;";
+
+// The ends of a word from each of its characters on, as long as a keyword can be: the words
+// that contain a keyword are those with an end that starts with it, one range of the index.
+template <class Each>
+void ForEachSuffix(std::string_view word, Each each) {
+  for (std::size_t i = 0; i + kShortestWord <= word.size(); ++i) each(word.substr(i));
+}
+
+void BindText(sqlite3_stmt* stmt, int i, std::string_view text) {
+  sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// The vocabulary of the entries an import or an add writes: their words, new ones numbered
+// after those the catalogue has, and each word's entries, written sorted by word and entry so
+// that the list table is filled in order.
+class VocabularyWriter {
+ public:
+  explicit VocabularyWriter(sqlite3* db) : db_(db) {}
+
+  // The words the catalogue has already.
+  bool Load() {
+    Statement known = Prepare(db_, "SELECT id, word FROM words");
+    if (!known) return false;
+    int rc;
+    while ((rc = sqlite3_step(known.get())) == SQLITE_ROW) {
+      const long long id = sqlite3_column_int64(known.get(), 0);
+      ids_.emplace(std::string(ColumnView(known.get(), 1)), id);
+      next_ = std::max(next_, id + 1);
+    }
+    return rc == SQLITE_DONE;
+  }
+
+  void Add(long long entry, std::string_view name, std::string_view actor) {
+    words_.clear();
+    AppendWords(name, words_);
+    AppendWords(actor, words_);
+    std::sort(words_.begin(), words_.end());
+    words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+    for (auto& word : words_) {
+      auto [it, fresh] = ids_.try_emplace(word, next_);
+      if (fresh) {
+        fresh_.push_back(it);
+        ++next_;
+      }
+      pairs_.emplace_back(it->second, entry);
+    }
+  }
+
+  bool Write() {
+    Statement word = Prepare(db_, "INSERT INTO words(id, word) VALUES(?1, ?2)");
+    Statement indexed = Prepare(db_, "INSERT INTO word_suffixes(suffix, word) VALUES(?1, ?2)");
+    Statement listed = Prepare(db_, "INSERT INTO word_entries(word, entry) VALUES(?1, ?2)");
+    if (!word || !indexed || !listed) return false;
+    bool ok = true;
+    for (const auto& it : fresh_) {
+      sqlite3_bind_int64(word.get(), 1, it->second);
+      BindText(word.get(), 2, it->first);
+      if (sqlite3_step(word.get()) != SQLITE_DONE) return false;
+      sqlite3_reset(word.get());
+      ForEachSuffix(it->first, [&](std::string_view suffix) {
+        BindText(indexed.get(), 1, suffix);
+        sqlite3_bind_int64(indexed.get(), 2, it->second);
+        ok = ok && sqlite3_step(indexed.get()) == SQLITE_DONE;
+        sqlite3_reset(indexed.get());
+      });
+      if (!ok) return false;
+    }
+    std::sort(pairs_.begin(), pairs_.end());
+    for (const auto& [w, entry] : pairs_) {
+      sqlite3_bind_int64(listed.get(), 1, w);
+      sqlite3_bind_int64(listed.get(), 2, entry);
+      if (sqlite3_step(listed.get()) != SQLITE_DONE) return false;
+      sqlite3_reset(listed.get());
+    }
+    return true;
+  }
+
+ private:
+  using Ids = std::unordered_map<std::string, long long>;
+  sqlite3* db_;
+  Ids ids_;
+  long long next_ = 1;
+  std::vector<Ids::iterator> fresh_;  // valid: the map only grows while they are kept
+  std::vector<std::pair<long long, long long>> pairs_;
+  std::vector<std::string> words_;
+};
+
+// Takes the removed entries out of their words' lists, and the words left without an entry out
+// of the vocabulary. Run before the entries themselves are deleted.
+bool RemoveFromVocabulary(sqlite3* db) {
+  Statement gone = Prepare(db,
+                           "SELECT id, name, actor FROM films"
+                           " WHERE hash IN (SELECT hash FROM temp.gone)");
+  Statement find = Prepare(db, "SELECT id FROM words WHERE word = ?1");
+  Statement unlist = Prepare(db, "DELETE FROM word_entries WHERE word = ?1 AND entry = ?2");
+  if (!gone || !find || !unlist) return false;
+  std::unordered_map<std::string, long long> touched;
+  std::vector<std::string> words;
+  std::vector<std::pair<long long, long long>> pairs;  // word, entry
+  int rc;
+  while ((rc = sqlite3_step(gone.get())) == SQLITE_ROW) {
+    words.clear();
+    AppendWords(ColumnView(gone.get(), 1), words);
+    AppendWords(ColumnView(gone.get(), 2), words);
+    for (const auto& word : words) {
+      auto it = touched.find(word);
+      if (it == touched.end()) {
+        BindText(find.get(), 1, word);
+        const int found = sqlite3_step(find.get());
+        if (found != SQLITE_ROW && found != SQLITE_DONE) return false;
+        const long long id = found == SQLITE_ROW ? sqlite3_column_int64(find.get(), 0) : -1;
+        sqlite3_reset(find.get());
+        it = touched.emplace(word, id).first;
+      }
+      if (it->second >= 0) pairs.emplace_back(it->second, sqlite3_column_int64(gone.get(), 0));
+    }
+  }
+  if (rc != SQLITE_DONE) return false;
+  // In the list table's order: each page of it is read once.
+  std::sort(pairs.begin(), pairs.end());
+  for (const auto& [word, entry] : pairs) {
+    sqlite3_bind_int64(unlist.get(), 1, word);
+    sqlite3_bind_int64(unlist.get(), 2, entry);
+    if (sqlite3_step(unlist.get()) != SQLITE_DONE) return false;
+    sqlite3_reset(unlist.get());
+  }
+  Statement used = Prepare(db, "SELECT 1 FROM word_entries WHERE word = ?1 LIMIT 1");
+  Statement unindex = Prepare(db, "DELETE FROM word_suffixes WHERE suffix = ?1 AND word = ?2");
+  Statement drop = Prepare(db, "DELETE FROM words WHERE id = ?1");
+  if (!used || !unindex || !drop) return false;
+  for (const auto& [word, id] : touched) {
+    if (id < 0) continue;
+    sqlite3_bind_int64(used.get(), 1, id);
+    const int left = sqlite3_step(used.get());
+    sqlite3_reset(used.get());
+    if (left == SQLITE_ROW) continue;
+    if (left != SQLITE_DONE) return false;
+    bool ok = true;
+    ForEachSuffix(word, [&](std::string_view suffix) {
+      BindText(unindex.get(), 1, suffix);
+      sqlite3_bind_int64(unindex.get(), 2, id);
+      ok = ok && sqlite3_step(unindex.get()) == SQLITE_DONE;
+      sqlite3_reset(unindex.get());
+    });
+    sqlite3_bind_int64(drop.get(), 1, id);
+    if (!ok || sqlite3_step(drop.get()) != SQLITE_DONE) return false;
+    sqlite3_reset(drop.get());
+  }
+  return true;
 }
 
 }  // namespace
@@ -67,11 +230,12 @@ long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& ts
             "PRAGMA synchronous=OFF;"
             "DROP TABLE IF EXISTS films_fts; DROP TABLE IF EXISTS films;"
             "CREATE TABLE films(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, hash TEXT NOT NULL,"
-            " actor TEXT NOT NULL, extra TEXT NOT NULL, name TEXT NOT NULL);"
-            "BEGIN;",
-            error)) {
+            " actor TEXT NOT NULL, extra TEXT NOT NULL, name TEXT NOT NULL);",
+            error) ||
+      !Exec(db.get(), kVocabularySchema, error) || !Exec(db.get(), "BEGIN", error)) {
     return -1;
   }
+  VocabularyWriter vocabulary(db.get());
   Statement insert = Prepare(db.get(),
                              "INSERT INTO films(size, hash, actor, extra, name) "
                              "VALUES(?1, ?2, ?3, ?4, ?5)");
@@ -103,10 +267,15 @@ long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& ts
       return -1;
     }
     sqlite3_reset(insert.get());
+    vocabulary.Add(sqlite3_last_insert_rowid(db.get()), row.name, row.actor);
     ++rows;
   }
   if (stop && stop->load()) {
     error = "stopped before the catalogue was complete";
+    return -1;
+  }
+  if (!vocabulary.Write()) {
+    error = sqlite3_errmsg(db.get());
     return -1;
   }
   // Write-ahead logging, so that updates (--add, --remove) go in while instances read.
@@ -131,10 +300,6 @@ long long Single(sqlite3* db, const char* sql) {
   return sqlite3_column_int64(stmt.get(), 0);
 }
 
-void BindText(sqlite3_stmt* stmt, int i, std::string_view text) {
-  sqlite3_bind_text(stmt, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
 }  // namespace
 
 bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFileReader& file,
@@ -153,6 +318,8 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
     error = dbPath + " holds no catalogue";
     return false;
   }
+  // A file imported before there was a vocabulary is searched without one.
+  const bool vocabulary = Prepare(db.get(), "SELECT 1 FROM word_suffixes LIMIT 1") != nullptr;
   // Readers go on reading the file while the update writes the log; a file imported by an
   // earlier version is switched once.
   {
@@ -221,6 +388,18 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
     if (!index) return failed();
     sqlite3_bind_int64(index.get(), 1, last);
     if (sqlite3_step(index.get()) != SQLITE_DONE) return failed();
+    if (vocabulary) {
+      VocabularyWriter words(db.get());
+      Statement added = Prepare(db.get(), "SELECT id, name, actor FROM films WHERE id > ?1");
+      if (!added || !words.Load()) return failed();
+      sqlite3_bind_int64(added.get(), 1, last);
+      int rc;
+      while ((rc = sqlite3_step(added.get())) == SQLITE_ROW) {
+        words.Add(sqlite3_column_int64(added.get(), 0), ColumnView(added.get(), 1),
+                  ColumnView(added.get(), 2));
+      }
+      if (rc != SQLITE_DONE || !words.Write()) return failed();
+    }
   } else {
     if (!Exec(db.get(),
               "CREATE TEMP TABLE gone(hash TEXT PRIMARY KEY) WITHOUT ROWID;"
@@ -248,6 +427,7 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
         Single(db.get(),
                "SELECT count(DISTINCT hash) FROM films WHERE hash IN (SELECT hash FROM temp.gone)");
     if (listedHashes < 0 || found < 0) return failed();
+    if (vocabulary && !RemoveFromVocabulary(db.get())) return failed();
     if (!Exec(db.get(),
               "INSERT INTO films_fts(films_fts, rowid, name, actor)"
               " SELECT 'delete', id, name, actor FROM films"
@@ -311,7 +491,9 @@ std::unique_ptr<Catalogue> SqliteCatalogue::Open(const std::string& dbPath, std:
   if (!mapped) return nullptr;
   SqliteHandle scanning = OpenReadOnly(dbPath, false, error);
   if (!scanning) return nullptr;
-  return std::unique_ptr<Catalogue>(new SqliteCatalogue(std::move(mapped), std::move(scanning)));
+  const bool vocabulary = Prepare(mapped.get(), "SELECT 1 FROM word_suffixes LIMIT 1") != nullptr;
+  return std::unique_ptr<Catalogue>(
+      new SqliteCatalogue(std::move(mapped), std::move(scanning), vocabulary));
 }
 
 sqlite3_stmt* SqliteCatalogue::Cached(Statement& slot, sqlite3* db, std::string_view sql) {
@@ -385,12 +567,171 @@ bool SqliteCatalogue::Accepted(sqlite3_stmt* stmt) {
   return false;
 }
 
+bool SqliteCatalogue::Walk(std::string_view keyword, long long afterId, long long limit,
+                           const Visitor& visit) {
+  failure_.clear();
+  if (vocabulary_ && IsVocabularyKeyword(keyword)) {
+    checked_ = AsciiLower(keyword);
+    switch (WalkVocabulary(checked_, afterId, visit)) {
+      case Walked::kDone:
+        return true;
+      case Walked::kFailed:
+        return false;
+      case Walked::kTooManyWords:
+        break;  // the trigram index reads less than so many lists
+    }
+  }
+  sqlite3_stmt* stmt = Query(keyword, afterId, limit);
+  if (!stmt) return false;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (!visit(stmt)) {
+      sqlite3_reset(stmt);
+      return true;
+    }
+  }
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
+}
+
+bool SqliteCatalogue::Listed(long long word, long long after, long long count,
+                             std::vector<long long>& ids) {
+  sqlite3_stmt* stmt = Cached(listed_, mapped_.get(),
+                              "SELECT entry FROM word_entries WHERE word = ?1 AND entry > ?2"
+                              " ORDER BY entry LIMIT ?3");
+  if (!stmt) return false;
+  sqlite3_bind_int64(stmt, 1, word);
+  sqlite3_bind_int64(stmt, 2, after);
+  sqlite3_bind_int64(stmt, 3, count);
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(stmt, 0));
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
+}
+
+SqliteCatalogue::Walked SqliteCatalogue::WalkVocabulary(std::string_view folded, long long afterId,
+                                                        const Visitor& visit) {
+  // Beyond this many words their lists together are as long as the trigrams' lists.
+  constexpr std::size_t kMostWords = 512;
+  sqlite3* db = mapped_.get();
+  // The words, their lists and the entries are read in one transaction: a search sees all of an
+  // update or none of it.
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_stmt* begin = Cached(begin_, db, "BEGIN");
+  if (!begin || sqlite3_step(begin) != SQLITE_DONE) return Walked::kFailed;
+  sqlite3_reset(begin);
+  struct End {
+    SqliteCatalogue& self;
+    sqlite3* db;
+    ~End() {
+      sqlite3_stmt* commit = self.Cached(self.commit_, db, "COMMIT");
+      if (!commit || sqlite3_step(commit) != SQLITE_DONE) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+      if (commit) sqlite3_reset(commit);
+    }
+  } end{*this, db};
+  auto failed = [&] {
+    failure_ = sqlite3_errmsg(db);
+    return Walked::kFailed;
+  };
+
+  // Every suffix that starts with the keyword: those from it up to the keyword followed by "{",
+  // which sorts after every letter and digit.
+  sqlite3_stmt* words =
+      Cached(words_, db, "SELECT word FROM word_suffixes WHERE suffix >= ?1 AND suffix < ?2");
+  if (!words) return failed();
+  const std::string after = std::string(folded) + "{";
+  sqlite3_bind_text(words, 1, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(words, 2, after.data(), static_cast<int>(after.size()), SQLITE_TRANSIENT);
+  std::vector<long long> found;
+  int rc;
+  while ((rc = sqlite3_step(words)) == SQLITE_ROW) {
+    found.push_back(sqlite3_column_int64(words, 0));
+    // A word holds the keyword at most once per character.
+    if (found.size() > kMostWords * 8) {
+      sqlite3_reset(words);
+      return Walked::kTooManyWords;
+    }
+  }
+  sqlite3_reset(words);
+  if (rc != SQLITE_DONE) return failed();
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  if (found.size() > kMostWords) return Walked::kTooManyWords;
+  struct List {
+    long long word;
+    std::vector<long long> ids;
+    std::size_t next = 0;
+    long long chunk = 64;  // grows for long lists
+    bool more = true;
+  };
+  if (found.size() == 1) {
+    // One list, read in order with its entries, as the full-text index gives them.
+    sqlite3_stmt* one = Cached(single_, db,
+                               "SELECT f.id, f.size, f.hash, f.actor, f.extra, f.name"
+                               " FROM word_entries AS w JOIN films AS f ON f.id = w.entry"
+                               " WHERE w.word = ?1 AND w.entry > ?2 ORDER BY w.entry");
+    if (!one) return failed();
+    sqlite3_bind_int64(one, 1, found[0]);
+    sqlite3_bind_int64(one, 2, afterId);
+    while ((rc = sqlite3_step(one)) == SQLITE_ROW) {
+      if (!visit(one)) break;
+    }
+    sqlite3_reset(one);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? Walked::kDone : failed();
+  }
+  std::vector<List> lists;
+  lists.reserve(found.size());
+  for (const long long word : found) lists.push_back(List{word, {}});
+
+  auto fill = [&](List& list, long long after) {
+    list.ids.clear();
+    list.next = 0;
+    if (!Listed(list.word, after, list.chunk, list.ids)) return false;
+    list.more = static_cast<long long>(list.ids.size()) == list.chunk;
+    list.chunk = std::min<long long>(list.chunk * 4, 4096);
+    return true;
+  };
+  // The lists merged in catalogue order, each read a chunk at a time.
+  using Head = std::pair<long long, std::size_t>;  // an entry, its list
+  std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    if (!fill(lists[k], afterId)) return failed();
+    if (!lists[k].ids.empty()) heads.emplace(lists[k].ids[0], k);
+  }
+  sqlite3_stmt* entry = Cached(entry_, db,
+                               "SELECT id, size, hash, actor, extra, name FROM films"
+                               " WHERE id = ?1");
+  if (!entry) return failed();
+  long long last = afterId;
+  while (!heads.empty()) {
+    const auto [id, k] = heads.top();
+    heads.pop();
+    List& list = lists[k];
+    if (++list.next == list.ids.size() && list.more && !fill(list, id)) return failed();
+    if (list.next < list.ids.size()) heads.emplace(list.ids[list.next], k);
+    if (id == last) continue;  // an entry with two of the words
+    last = id;
+    sqlite3_bind_int64(entry, 1, id);
+    rc = sqlite3_step(entry);
+    if (rc == SQLITE_ROW) {
+      const bool more = visit(entry);
+      sqlite3_reset(entry);
+      if (!more) return Walked::kDone;
+    } else {
+      sqlite3_reset(entry);
+      if (rc != SQLITE_DONE) return failed();
+    }
+  }
+  return Walked::kDone;
+}
+
 std::vector<CatalogueEntry> SqliteCatalogue::Find(std::string_view keyword, int limit) {
   std::vector<CatalogueEntry> entries;
-  sqlite3_stmt* stmt = Query(keyword, 0, limit);
-  if (!stmt) return entries;
-  while (entries.size() < static_cast<std::size_t>(limit) && sqlite3_step(stmt) == SQLITE_ROW) {
-    if (!Accepted(stmt)) continue;
+  if (limit <= 0) return entries;
+  Walk(keyword, 0, limit, [&](sqlite3_stmt* stmt) {
+    if (!Accepted(stmt)) return true;
     CatalogueEntry e;
     e.size = sqlite3_column_int64(stmt, 1);
     e.hash = Utf8Text(ColumnView(stmt, 2));
@@ -398,8 +739,8 @@ std::vector<CatalogueEntry> SqliteCatalogue::Find(std::string_view keyword, int 
     e.extra = Utf8Text(ColumnView(stmt, 4));
     e.name = Utf8Text(ColumnView(stmt, 5));
     entries.push_back(std::move(e));
-  }
-  sqlite3_reset(stmt);
+    return entries.size() < static_cast<std::size_t>(limit);
+  });
   return entries;
 }
 
@@ -407,24 +748,22 @@ Page SqliteCatalogue::Lines(std::string_view keyword, long long afterId, long lo
                             std::size_t bytes, std::string& out) {
   Page page;
   page.lastId = afterId;
-  sqlite3_stmt* stmt = Query(keyword, afterId, limit);
-  if (!stmt) return page;
   const std::size_t start = out.size();
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  bool stopped = false;
+  const bool ok = Walk(keyword, afterId, limit, [&](sqlite3_stmt* stmt) {
     page.lastId = sqlite3_column_int64(stmt, 0);
-    if (!Accepted(stmt)) continue;
+    if (!Accepted(stmt)) return true;
     AppendResultLine(out, sqlite3_column_int64(stmt, 1), ColumnView(stmt, 2), ColumnView(stmt, 3),
                      ColumnView(stmt, 4), ColumnView(stmt, 5));
     ++page.rows;
     if (page.rows >= limit || out.size() - start >= bytes) {
       page.state = page.rows >= limit ? Page::kDone : Page::kMore;
-      sqlite3_reset(stmt);
-      return page;
+      stopped = true;
+      return false;
     }
-  }
-  page.state = rc == SQLITE_DONE ? Page::kDone : Page::kFailed;
-  sqlite3_reset(stmt);
+    return true;
+  });
+  if (!stopped) page.state = ok ? Page::kDone : Page::kFailed;
   return page;
 }
 

@@ -4,10 +4,14 @@
 
 #pragma once
 // The catalogue in an SQLite file, with a trigram full-text index over names and actors, so
-// that any substring of three characters or more is found through the index.
+// that any substring of three characters or more is found through the index; and a vocabulary
+// of the Latin words in them (keyword.h), with an index of their suffixes and each word's
+// entries listed: a keyword of Latin letters and digits is found through the few words that
+// contain it instead of the long lists of its common trigrams.
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 
 #include "service/catalogue/catalogue.h"
@@ -42,7 +46,9 @@ class SqliteCatalogue final : public Catalogue {
 
  protected:
   long long Entries() override;
-  std::string LastError() const override { return sqlite3_errmsg(last_); }
+  std::string LastError() const override {
+    return failure_.empty() ? sqlite3_errmsg(last_) : failure_;
+  }
   std::vector<CatalogueEntry> Find(std::string_view keyword, int limit) override;
   Page Lines(std::string_view keyword, long long afterId, long long limit, std::size_t bytes,
              std::string& out) override;
@@ -53,8 +59,20 @@ class SqliteCatalogue final : public Catalogue {
   // Whether the current row of the search matches with only ASCII letters folded.
   bool Accepted(sqlite3_stmt* stmt);
 
-  SqliteCatalogue(SqliteHandle mapped, SqliteHandle scanning)
-      : mapped_(std::move(mapped)), scanning_(std::move(scanning)), last_(mapped_.get()) {}
+  // Calls `visit` for each candidate after `afterId` in catalogue order, the statement on its
+  // row (id, size, hash, actor, extra, name), until it returns false; false on a failure.
+  using Visitor = std::function<bool(sqlite3_stmt*)>;
+  bool Walk(std::string_view keyword, long long afterId, long long limit, const Visitor& visit);
+  enum class Walked { kDone, kFailed, kTooManyWords };
+  Walked WalkVocabulary(std::string_view folded, long long afterId, const Visitor& visit);
+  // The next entries of a word's list after `after` into `ids`, `count` at most.
+  bool Listed(long long word, long long after, long long count, std::vector<long long>& ids);
+
+  SqliteCatalogue(SqliteHandle mapped, SqliteHandle scanning, bool vocabulary)
+      : mapped_(std::move(mapped)),
+        scanning_(std::move(scanning)),
+        last_(mapped_.get()),
+        vocabulary_(vocabulary) {}
   // Prepared once per connection and reused: preparing costs more than a typical search.
   sqlite3_stmt* Cached(Statement& slot, sqlite3* db, std::string_view sql);
 
@@ -62,6 +80,9 @@ class SqliteCatalogue final : public Catalogue {
   SqliteHandle scanning_;
   sqlite3* last_;  // the connection of the last statement
   Statement first_, indexed_, scanned_, count_, version_;
+  Statement begin_, commit_, words_, single_, listed_, entry_;
+  bool vocabulary_;         // the file has one (files imported before it was made have none)
+  std::string failure_;     // what failed, when the connection's own message is gone
   long long entries_ = -1;  // the last count, and the file's version it was taken at
   long long countedVersion_ = 0;
   std::string checked_;  // the folded keyword whose candidates are checked, if any

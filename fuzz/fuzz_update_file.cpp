@@ -49,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const bool hashes : {false, true}) {
     std::istringstream in(text);
     UpdateFileReader file(in, "f", hashes);
-    while (file.Next()) {
+    std::string failure;
+    for (;;) {
+      const auto next = file.Next();
+      if (!next.ok()) failure = next.reason();
+      if (!next.ok() || !next.value()) break;
       if (hashes) {
         Check(!file.hash().empty() && file.hash()[0] != '#' && Field(file.hash()));
       } else {
@@ -58,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto field : {row.hash, row.actor, row.name, row.extra}) Check(Field(field));
       }
     }
-    Check(file.error().empty() || file.error().rfind("f: line ", 0) == 0);
+    Check(failure.empty() || failure.rfind("f: line ", 0) == 0);
   }
   return 0;
 }

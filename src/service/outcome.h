@@ -8,6 +8,7 @@
 // sentinel, a null pointer or a getter says that something failed.
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -28,7 +29,9 @@ class [[nodiscard]] Outcome {
   Outcome(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}  // NOLINT
 
   bool ok() const { return state_.index() == 0; }
-  explicit operator bool() const { return ok(); }
+  // Not for an outcome of a truth value, where `if (outcome)` would read as the value: ask
+  // ok() and then the value.
+  explicit operator bool() const requires(!std::is_same_v<T, bool>) { return ok(); }
 
   T& value() & { return std::get<0>(state_); }
   const T& value() const& { return std::get<0>(state_); }

@@ -15,21 +15,13 @@
 namespace xyx::service {
 
 Outcome<std::unique_ptr<Catalogue>> Catalogue::Open(const std::string& db) {
-  std::string error;
-  auto catalogue =
-      IsPostgresUri(db) ? PgCatalogue::Open(db, error) : SqliteCatalogue::Open(db, error);
-  if (!catalogue) return Fail(std::move(error));
-  return catalogue;
+  return IsPostgresUri(db) ? PgCatalogue::Open(db) : SqliteCatalogue::Open(db);
 }
 
 Outcome<ImportCount> ImportCatalogue(const std::string& db, const std::string& tsvPath,
                                      const std::atomic<bool>* stop) {
-  ImportCount count;
-  std::string error;
-  count.rows = IsPostgresUri(db) ? ImportPgCatalogue(db, tsvPath, error, stop, count.skipped)
-                                 : ImportSqliteCatalogue(db, tsvPath, error, stop, count.skipped);
-  if (count.rows < 0) return Fail(std::move(error));
-  return count;
+  return IsPostgresUri(db) ? ImportPgCatalogue(db, tsvPath, stop)
+                           : ImportSqliteCatalogue(db, tsvPath, stop);
 }
 
 Outcome<UpdateResult> UpdateCatalogue(const std::string& db, UpdateKind kind,
@@ -37,12 +29,8 @@ Outcome<UpdateResult> UpdateCatalogue(const std::string& db, UpdateKind kind,
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail("cannot read " + path);
   UpdateFileReader file(in, path, kind == UpdateKind::kRemove);
-  UpdateResult result;
-  std::string error;
-  const bool done = IsPostgresUri(db) ? UpdatePgCatalogue(db, kind, file, result, error, stop)
-                                      : UpdateSqliteCatalogue(db, kind, file, result, error, stop);
-  if (!done) return Fail(std::move(error));
-  return result;
+  return IsPostgresUri(db) ? UpdatePgCatalogue(db, kind, file, stop)
+                           : UpdateSqliteCatalogue(db, kind, file, stop);
 }
 
 std::vector<CatalogueEntry> Catalogue::Search(Utf8View keyword, int limit) {

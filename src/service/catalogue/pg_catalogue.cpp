@@ -244,33 +244,36 @@ bool EndCopy(PGconn* connection, const char* failure, const std::string& uri, st
 
 }  // namespace
 
-long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, std::string& error,
-                            const std::atomic<bool>* stop, long long& skipped) {
+Outcome<ImportCount> ImportPgCatalogue(const std::string& uri, const std::string& tsvPath,
+                                       const std::atomic<bool>* stop) {
+  // The libpq helpers of this file say what failed in `error`.
+  std::string error;
+  long long skipped = 0;
   std::ifstream in(tsvPath, std::ios::binary);
   if (!in) {
     error = "cannot read " + tsvPath;
-    return -1;
+    return Fail(std::move(error));
   }
   PgConnection connection = ConnectTo(uri, error);
-  if (!connection) return -1;
+  if (!connection) return Fail(std::move(error));
   PGconn* c = connection.get();
   const char* encoding = PQparameterStatus(c, "server_encoding");
   if (!encoding || std::strcmp(encoding, "UTF8") != 0) {
     error = RedactUri(uri) + ": the database's encoding is " +
             std::string(encoding ? encoding : "unknown") + ", not UTF8";
-    return -1;
+    return Fail(std::move(error));
   }
   // One import at a time; the lock ends with the connection.
   if (!Exec(c, "SET statement_timeout = 0; SELECT pg_advisory_lock(4711470512)", uri, error) ||
       !Exec(c, kSchema, uri, error) || !Exec(c, kCreateTable, uri, error)) {
-    return -1;
+    return Fail(std::move(error));
   }
   {
     PgResult copy(
         PQexec(c, "COPY films_next(id, size, hash, actor, extra, name) FROM STDIN WITH (FREEZE)"));
     if (PQresultStatus(copy.get()) != PGRES_COPY_IN) {
       error = OneLine(PQresultErrorMessage(copy.get()), uri);
-      return -1;
+      return Fail(std::move(error));
     }
   }
   PieceCounter counter;
@@ -295,18 +298,19 @@ long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, 
   if (!PutCopy(c, buffer) && !stopped) {
     error = OneLine(PQerrorMessage(c), uri);
     EndCopy(c, "the import failed", uri, error);
-    return -1;
+    return Fail(std::move(error));
   }
   if (!EndCopy(c, stopped ? "stopped" : nullptr, uri, error)) {
     if (stopped) error = "stopped before the catalogue was complete";
-    return -1;
+    return Fail(std::move(error));
   }
-  if (!Exec(c, "COMMIT", uri, error) || !Exec(c, kIndexes, uri, error)) return -1;
+  if (!Exec(c, "COMMIT", uri, error) || !Exec(c, kIndexes, uri, error))
+    return Fail(std::move(error));
   {
     PgResult copy(PQexec(c, "COPY films_piece_counts_next FROM STDIN"));
     if (PQresultStatus(copy.get()) != PGRES_COPY_IN) {
       error = OneLine(PQresultErrorMessage(copy.get()), uri);
-      return -1;
+      return Fail(std::move(error));
     }
     const long long floor = std::max<long long>(64, rows / kCountedShare);
     char digits[24];
@@ -317,7 +321,7 @@ long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, 
       buffer.append(digits, std::to_chars(digits, digits + sizeof digits, entries).ptr);
       buffer += '\n';
     }
-    if (!PutCopy(c, buffer) || !EndCopy(c, nullptr, uri, error)) return -1;
+    if (!PutCopy(c, buffer) || !EndCopy(c, nullptr, uri, error)) return Fail(std::move(error));
   }
   {
     const std::string count = std::to_string(rows);
@@ -326,20 +330,20 @@ long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, 
               "CREATE TABLE films_meta_next(entries bigint NOT NULL,"
               " imported_until bigint NOT NULL)",
               uri, error)) {
-      return -1;
+      return Fail(std::move(error));
     }
     PgResult meta(PQexecParams(c, "INSERT INTO films_meta_next VALUES ($1, $1)", 1, nullptr, values,
                                nullptr, nullptr, 0));
     if (PQresultStatus(meta.get()) != PGRES_COMMAND_OK) {
       error = OneLine(PQresultErrorMessage(meta.get()), uri);
-      return -1;
+      return Fail(std::move(error));
     }
   }
   if (!Exec(c, "ANALYZE films_next", uri, error) ||
       !Exec(c, "ANALYZE films_piece_counts_next", uri, error) || !Exec(c, kSwap, uri, error)) {
-    return -1;
+    return Fail(std::move(error));
   }
-  return rows;
+  return ImportCount{rows, skipped};
 }
 
 namespace {
@@ -373,14 +377,14 @@ bool StartCopy(PGconn* c, const char* sql, const std::string& uri, std::string& 
 }
 
 // Ends a copy from an update file: what is left of `buffer` sent, or the copy abandoned for a
-// bad line, a stop or a failure, with `error` saying which.
-bool FinishCopy(PGconn* c, std::string& buffer, const char* failure, const UpdateFileReader& file,
+// bad line (`badLine`, the reader's reason), a stop or a failure, with `error` saying which.
+bool FinishCopy(PGconn* c, std::string& buffer, const char* failure, const std::string& badLine,
                 const std::string& uri, std::string& error) {
-  if (!file.error().empty()) failure = "a bad line";
+  if (!badLine.empty()) failure = "a bad line";
   if (!failure && !PutCopy(c, buffer)) failure = "the copy failed";
   const bool ended = EndCopy(c, failure, uri, error);
-  if (!file.error().empty()) {
-    error = file.error();
+  if (!badLine.empty()) {
+    error = badLine;
   } else if (failure && std::strcmp(failure, "stopped") == 0) {
     error = "stopped before the update was complete: nothing changed";
   } else if (!ended) {
@@ -398,7 +402,11 @@ bool CopyAdded(PGconn* c, UpdateFileReader& file, long long last, PieceCounter& 
   }
   std::string buffer;
   const char* failure = nullptr;
-  while (file.Next()) {
+  std::string badLine;
+  for (;;) {
+    const auto next = file.Next();
+    if (!next.ok()) badLine = next.reason();
+    if (!next.ok() || !next.value()) break;
     if (stop && (result.changed & 0xFFF) == 0 && stop->load()) {
       failure = "stopped";
       break;
@@ -409,7 +417,7 @@ bool CopyAdded(PGconn* c, UpdateFileReader& file, long long last, PieceCounter& 
     counter.Add(row.name, row.actor);
     if (buffer.size() >= 256 * 1024 && !PutCopy(c, buffer)) break;
   }
-  return FinishCopy(c, buffer, failure, file, uri, error);
+  return FinishCopy(c, buffer, failure, badLine, uri, error);
 }
 
 // The hashes of `file` copied into the temporary table gone.
@@ -421,7 +429,11 @@ bool CopyListed(PGconn* c, UpdateFileReader& file, const std::string& uri, std::
   }
   std::string buffer;
   const char* failure = nullptr;
-  for (long long n = 0; file.Next(); ++n) {
+  std::string badLine;
+  for (long long n = 0;; ++n) {
+    const auto next = file.Next();
+    if (!next.ok()) badLine = next.reason();
+    if (!next.ok() || !next.value()) break;
     if (stop && (n & 0xFFF) == 0 && stop->load()) {
       failure = "stopped";
       break;
@@ -430,7 +442,7 @@ bool CopyListed(PGconn* c, UpdateFileReader& file, const std::string& uri, std::
     buffer += '\n';
     if (buffer.size() >= 256 * 1024 && !PutCopy(c, buffer)) break;
   }
-  return FinishCopy(c, buffer, failure, file, uri, error);
+  return FinishCopy(c, buffer, failure, badLine, uri, error);
 }
 
 // The listed entries go, and the piece counts with them; the counts of removed entries, of
@@ -457,20 +469,23 @@ INSERT INTO films_piece_counts SELECT piece, entries FROM added_pieces
 
 }  // namespace
 
-bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader& file,
-                       UpdateResult& result, std::string& error, const std::atomic<bool>* stop) {
+Outcome<UpdateResult> UpdatePgCatalogue(const std::string& uri, UpdateKind kind,
+                                        UpdateFileReader& file, const std::atomic<bool>* stop) {
+  // The libpq helpers of this file say what failed in `error`.
+  std::string error;
+  UpdateResult result;
   PgConnection connection = ConnectTo(uri, error);
-  if (!connection) return false;
+  if (!connection) return Fail(std::move(error));
   PGconn* c = connection.get();
   // One import or update at a time; the lock ends with the connection, and so does the
   // transaction when anything fails: nothing of it is kept.
   if (!Exec(c, "SET statement_timeout = 0; SELECT pg_advisory_lock(4711470512); BEGIN", uri,
             error)) {
     error = RedactUri(uri) + ": " + error;
-    return false;
+    return Fail(std::move(error));
   }
   const auto meta = Row(c, "SELECT entries FROM films_meta FOR UPDATE", {}, uri, error);
-  if (!meta) return false;
+  if (!meta) return Fail(std::move(error));
   const long long before = Number((*meta)[0]);
   if (kind == UpdateKind::kAdd) {
     // Past the import's last position too, should its last entries have been removed: the
@@ -479,9 +494,10 @@ bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader
                           "SELECT greatest(coalesce(max(id), 0),"
                           " (SELECT imported_until FROM films_meta)) FROM films",
                           {}, uri, error);
-    if (!last) return false;
+    if (!last) return Fail(std::move(error));
     PieceCounter counter;
-    if (!CopyAdded(c, file, Number((*last)[0]), counter, result, uri, error, stop)) return false;
+    if (!CopyAdded(c, file, Number((*last)[0]), counter, result, uri, error, stop))
+      return Fail(std::move(error));
     // The pieces of the added entries that matter at the catalogue's new size.
     const long long floor = std::max<long long>(64, (before + result.changed) / kCountedShare);
     std::string buffer;
@@ -498,19 +514,19 @@ bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader
         !StartCopy(c, "COPY added_pieces FROM STDIN", uri, error) || !PutCopy(c, buffer) ||
         !EndCopy(c, nullptr, uri, error) || !Exec(c, kAddPieces, uri, error)) {
       error = RedactUri(uri) + ": " + error;
-      return false;
+      return Fail(std::move(error));
     }
   } else {
-    if (!CopyListed(c, file, uri, error, stop)) return false;
+    if (!CopyListed(c, file, uri, error, stop)) return Fail(std::move(error));
     const auto removed = Row(c, kRemove, {}, uri, error);
-    if (!removed) return false;
+    if (!removed) return Fail(std::move(error));
     result.changed = Number((*removed)[0]);
     result.notFound = Number((*removed)[2]) - Number((*removed)[1]);
   }
   result.entries = kind == UpdateKind::kAdd ? before + result.changed : before - result.changed;
   if (stop && stop->load()) {
     error = "stopped before the update was complete: nothing changed";
-    return false;
+    return Fail(std::move(error));
   }
   const auto written = Row(c,
                            "UPDATE films_meta SET entries = $1"
@@ -518,23 +534,22 @@ bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader
                            {std::to_string(result.entries)}, uri, error);
   if (!written || !Exec(c, "NOTIFY xyx_catalogue; COMMIT", uri, error)) {
     if (written) error = RedactUri(uri) + ": " + error;
-    return false;
+    return Fail(std::move(error));
   }
   // The planner's statistics follow a large change at once rather than at autovacuum's pace.
   if (result.changed * 10 > before) {
     std::string ignored;
     Exec(c, "ANALYZE films", uri, ignored);
   }
-  return true;
+  return result;
 }
 
-std::unique_ptr<Catalogue> PgCatalogue::Open(const std::string& uri, std::string& error) {
+Outcome<std::unique_ptr<Catalogue>> PgCatalogue::Open(const std::string& uri) {
   std::unique_ptr<PgCatalogue> catalogue(new PgCatalogue(uri));
   if (!catalogue->Connect()) {
-    error = catalogue->error_;
-    return nullptr;
+    return Fail(catalogue->error_);
   }
-  return catalogue;
+  return std::unique_ptr<Catalogue>(std::move(catalogue));
 }
 
 bool PgCatalogue::Connect() {

@@ -37,17 +37,17 @@ struct PgResultCloser {
 };
 using PgResult = std::unique_ptr<PGresult, PgResultCloser>;
 
-long long ImportPgCatalogue(const std::string& uri, const std::string& tsvPath, std::string& error,
-                            const std::atomic<bool>* stop, long long& skipped);
-bool UpdatePgCatalogue(const std::string& uri, UpdateKind kind, UpdateFileReader& file,
-                       UpdateResult& result, std::string& error, const std::atomic<bool>* stop);
+Outcome<ImportCount> ImportPgCatalogue(const std::string& uri, const std::string& tsvPath,
+                                       const std::atomic<bool>* stop);
+Outcome<UpdateResult> UpdatePgCatalogue(const std::string& uri, UpdateKind kind,
+                                        UpdateFileReader& file, const std::atomic<bool>* stop);
 
 // One connection, made again when it is lost: a search that finds it broken connects once more
 // and runs again; while the server cannot be reached, searches fail at once and a new
 // connection is tried at most once a second.
 class PgCatalogue final : public Catalogue {
  public:
-  static std::unique_ptr<Catalogue> Open(const std::string& uri, std::string& error);
+  static Outcome<std::unique_ptr<Catalogue>> Open(const std::string& uri);
 
   void Interrupt() override;
 

@@ -25,12 +25,12 @@ Statement Prepare(sqlite3* db, std::string_view sql) {
   return Statement(stmt);
 }
 
-bool Exec(sqlite3* db, const char* sql, std::string& error) {
+Outcome<void> Exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error = message ? message : "sqlite error";
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
+  Failure failure{message ? message : "sqlite error"};
   sqlite3_free(message);
-  return false;
+  return failure;
 }
 
 std::string_view ColumnView(sqlite3_stmt* s, int i) {
@@ -39,6 +39,9 @@ std::string_view ColumnView(sqlite3_stmt* s, int i) {
                                  static_cast<std::size_t>(sqlite3_column_bytes(s, i)))
               : std::string_view();
 }
+
+constexpr const char* kStoppedImport = "stopped before the catalogue was complete";
+constexpr const char* kStoppedUpdate = "stopped before the update was complete: nothing changed";
 
 constexpr const char* kVocabularySchema =
     "DROP TABLE IF EXISTS word_suffixes; DROP TABLE IF EXISTS word_entries;"
@@ -201,20 +204,15 @@ bool RemoveFromVocabulary(sqlite3* db) {
 
 }  // namespace
 
-long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& tsvPath,
-                                std::string& error, const std::atomic<bool>* stop,
-                                long long& skipped) {
+Outcome<ImportCount> ImportSqliteCatalogue(const std::string& dbPath, const std::string& tsvPath,
+                                           const std::atomic<bool>* stop) {
   std::ifstream in(tsvPath, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + tsvPath;
-    return -1;
-  }
+  if (!in) return Fail("cannot read " + tsvPath);
   sqlite3* raw = nullptr;
   if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
-    error = "cannot create " + dbPath;
     sqlite3_close_v2(raw);
-    return -1;
+    return Fail("cannot create " + dbPath);
   }
   SqliteHandle db(raw);
   sqlite3_busy_timeout(db.get(), 60'000);
@@ -225,32 +223,28 @@ long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& ts
       mode && sqlite3_step(mode.get()) == SQLITE_ROW) {
     logged = ColumnView(mode.get(), 0) == std::string_view("wal");
   }
-  if (!logged && !Exec(db.get(), "PRAGMA journal_mode=OFF", error)) return -1;
-  if (!Exec(db.get(),
-            "PRAGMA synchronous=OFF;"
-            "DROP TABLE IF EXISTS films_fts; DROP TABLE IF EXISTS films;"
-            "CREATE TABLE films(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, hash TEXT NOT NULL,"
-            " actor TEXT NOT NULL, extra TEXT NOT NULL, name TEXT NOT NULL);",
-            error) ||
-      !Exec(db.get(), kVocabularySchema, error) || !Exec(db.get(), "BEGIN", error)) {
-    return -1;
+  for (const char* sql :
+       {logged ? "" : "PRAGMA journal_mode=OFF",
+        "PRAGMA synchronous=OFF;"
+        "DROP TABLE IF EXISTS films_fts; DROP TABLE IF EXISTS films;"
+        "CREATE TABLE films(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, hash TEXT NOT NULL,"
+        " actor TEXT NOT NULL, extra TEXT NOT NULL, name TEXT NOT NULL);",
+        kVocabularySchema, "BEGIN"}) {
+    if (auto done = Exec(db.get(), sql); !done) return done.failure();
   }
   VocabularyWriter vocabulary(db.get());
   Statement insert = Prepare(db.get(),
                              "INSERT INTO films(size, hash, actor, extra, name) "
                              "VALUES(?1, ?2, ?3, ?4, ?5)");
-  long long rows = 0;
+  ImportCount count;
   std::string line;
   ImportRow row;
   bool malformed = false;
   LineReader lines(in);
   while (lines.Next(line)) {
-    if (stop && (rows & 0xFFF) == 0 && stop->load()) {
-      error = "stopped before the catalogue was complete";
-      return -1;
-    }
+    if (stop && (count.rows & 0xFFF) == 0 && stop->load()) return Fail(kStoppedImport);
     if (lines.tooLong() || !ReadImportLine(line, row, malformed)) {
-      skipped += lines.tooLong() || malformed;
+      count.skipped += lines.tooLong() || malformed;
       continue;
     }
     sqlite3_bind_int64(insert.get(), 1, row.size);
@@ -262,33 +256,24 @@ long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& ts
                       SQLITE_TRANSIENT);
     sqlite3_bind_text(insert.get(), 5, row.name.data(), static_cast<int>(row.name.size()),
                       SQLITE_TRANSIENT);
-    if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-      error = sqlite3_errmsg(db.get());
-      return -1;
-    }
+    if (sqlite3_step(insert.get()) != SQLITE_DONE) return Fail(sqlite3_errmsg(db.get()));
     sqlite3_reset(insert.get());
     vocabulary.Add(sqlite3_last_insert_rowid(db.get()), row.name, row.actor);
-    ++rows;
+    ++count.rows;
   }
-  if (stop && stop->load()) {
-    error = "stopped before the catalogue was complete";
-    return -1;
-  }
-  if (!vocabulary.Write()) {
-    error = sqlite3_errmsg(db.get());
-    return -1;
-  }
+  if (stop && stop->load()) return Fail(kStoppedImport);
+  if (!vocabulary.Write()) return Fail(sqlite3_errmsg(db.get()));
   // Write-ahead logging, so that updates (--add, --remove) go in while instances read.
-  if (!Exec(db.get(),
-            "COMMIT;"
-            "CREATE VIRTUAL TABLE films_fts USING fts5(name, actor, content='films',"
-            " content_rowid='id', tokenize='trigram');"
-            "INSERT INTO films_fts(films_fts) VALUES('rebuild');"
-            "PRAGMA journal_mode=WAL;",
-            error)) {
-    return -1;
+  if (auto done = Exec(db.get(),
+                       "COMMIT;"
+                       "CREATE VIRTUAL TABLE films_fts USING fts5(name, actor, content='films',"
+                       " content_rowid='id', tokenize='trigram');"
+                       "INSERT INTO films_fts(films_fts) VALUES('rebuild');"
+                       "PRAGMA journal_mode=WAL;");
+      !done) {
+    return done.failure();
   }
-  return rows;
+  return count;
 }
 
 namespace {
@@ -302,21 +287,19 @@ long long Single(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFileReader& file,
-                           UpdateResult& result, std::string& error,
-                           const std::atomic<bool>* stop) {
+Outcome<UpdateResult> UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind,
+                                            UpdateFileReader& file, const std::atomic<bool>* stop) {
   sqlite3* raw = nullptr;
   if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    error = "cannot open " + dbPath + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory");
+    Failure failure{"cannot open " + dbPath + ": " + (raw ? sqlite3_errmsg(raw) : "out of memory")};
     sqlite3_close_v2(raw);
-    return false;
+    return failure;
   }
   SqliteHandle db(raw);
   // Another update or an import may hold the file for a while.
   sqlite3_busy_timeout(db.get(), 60'000);
   if (!Prepare(db.get(), "SELECT 1 FROM films_fts LIMIT 1")) {
-    error = dbPath + " holds no catalogue";
-    return false;
+    return Fail(dbPath + " holds no catalogue");
   }
   // A file imported before there was a vocabulary is searched without one.
   const bool vocabulary = Prepare(db.get(), "SELECT 1 FROM word_suffixes LIMIT 1") != nullptr;
@@ -326,21 +309,20 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
     Statement mode = Prepare(db.get(), "PRAGMA journal_mode=WAL");
     if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW ||
         ColumnView(mode.get(), 0) != std::string_view("wal")) {
-      error = dbPath + ": cannot switch to write-ahead logging: " + sqlite3_errmsg(db.get());
-      return false;
+      return Fail(dbPath + ": cannot switch to write-ahead logging: " + sqlite3_errmsg(db.get()));
     }
   }
   // The log is synced when it is copied back, not at each commit: a power cut may lose the
   // last update but leaves the file sound. The full-text index gathers 64 MiB of terms in
   // memory before it writes a segment (1 MiB by default): an add of 1,000,000 entries takes a
   // quarter less time, with fewer segments to merge later.
-  if (!Exec(db.get(),
-            "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-262144; BEGIN IMMEDIATE;"
-            "INSERT INTO films_fts(films_fts, rank) VALUES('hashsize', 67108864)",
-            error)) {
-    error = dbPath + ": " + error;
-    return false;
+  if (auto done = Exec(db.get(),
+                       "PRAGMA synchronous=NORMAL; PRAGMA cache_size=-262144; BEGIN IMMEDIATE;"
+                       "INSERT INTO films_fts(films_fts, rank) VALUES('hashsize', 67108864)");
+      !done) {
+    return Fail(dbPath + ": " + done.reason());
   }
+  UpdateResult result;
   // Nothing is kept unless COMMIT runs: leaving early rolls the whole update back.
   struct Rollback {
     sqlite3* db;
@@ -349,15 +331,8 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
       if (armed) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
   } rollback{db.get()};
-  auto failed = [&] {
-    error = dbPath + ": " + sqlite3_errmsg(db.get());
-    return false;
-  };
-  auto stopped = [&](long long n) {
-    if (!stop || (n & 0xFFF) != 0 || !stop->load()) return false;
-    error = "stopped before the update was complete: nothing changed";
-    return true;
-  };
+  auto failed = [&] { return Fail(dbPath + ": " + sqlite3_errmsg(db.get())); };
+  auto stopped = [&](long long n) { return stop && (n & 0xFFF) == 0 && stop->load(); };
   if (kind == UpdateKind::kAdd) {
     // Positions after every entry there is: the added entries come last in catalogue order.
     const long long last = Single(db.get(), "SELECT coalesce(max(id), 0) FROM films");
@@ -366,8 +341,11 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
                                "INSERT INTO films(size, hash, actor, extra, name) "
                                "VALUES(?1, ?2, ?3, ?4, ?5)");
     if (!insert) return failed();
-    while (file.Next()) {
-      if (stopped(result.changed)) return false;
+    for (;;) {
+      const auto next = file.Next();
+      if (!next.ok()) return next.failure();
+      if (!next.value()) break;
+      if (stopped(result.changed)) return Fail(kStoppedUpdate);
       const ImportRow& row = file.row();
       sqlite3_bind_int64(insert.get(), 1, row.size);
       BindText(insert.get(), 2, row.hash);
@@ -377,10 +355,6 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
       if (sqlite3_step(insert.get()) != SQLITE_DONE) return failed();
       sqlite3_reset(insert.get());
       ++result.changed;
-    }
-    if (!file.error().empty()) {
-      error = file.error();
-      return false;
     }
     Statement index = Prepare(db.get(),
                               "INSERT INTO films_fts(rowid, name, actor)"
@@ -403,22 +377,20 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
   } else {
     if (!Exec(db.get(),
               "CREATE TEMP TABLE gone(hash TEXT PRIMARY KEY) WITHOUT ROWID;"
-              "DELETE FROM temp.gone",
-              error)) {
+              "DELETE FROM temp.gone")) {
       return failed();
     }
     Statement listed = Prepare(db.get(), "INSERT OR IGNORE INTO temp.gone VALUES(?1)");
     if (!listed) return failed();
     long long n = 0;
-    while (file.Next()) {
-      if (stopped(n++)) return false;
+    for (;;) {
+      const auto next = file.Next();
+      if (!next.ok()) return next.failure();
+      if (!next.value()) break;
+      if (stopped(n++)) return Fail(kStoppedUpdate);
       BindText(listed.get(), 1, file.hash());
       if (sqlite3_step(listed.get()) != SQLITE_DONE) return failed();
       sqlite3_reset(listed.get());
-    }
-    if (!file.error().empty()) {
-      error = file.error();
-      return false;
     }
     // A scan of the catalogue, each entry's hash looked up in the list; the index learns of
     // every removed entry with the text it was indexed with.
@@ -432,8 +404,7 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
               "INSERT INTO films_fts(films_fts, rowid, name, actor)"
               " SELECT 'delete', id, name, actor FROM films"
               "  WHERE hash IN (SELECT hash FROM temp.gone);"
-              "DELETE FROM films WHERE hash IN (SELECT hash FROM temp.gone);",
-              error)) {
+              "DELETE FROM films WHERE hash IN (SELECT hash FROM temp.gone);")) {
       return failed();
     }
     result.changed = sqlite3_changes64(db.get());
@@ -441,59 +412,49 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
   }
   result.entries = Single(db.get(), "SELECT count(*) FROM films");
   if (result.entries < 0) return failed();
-  if (stop && stop->load()) {
-    error = "stopped before the update was complete: nothing changed";
-    return false;
-  }
-  if (!Exec(db.get(), "COMMIT", error)) {
-    error = dbPath + ": " + error;
-    return false;
-  }
+  if (stop && stop->load()) return Fail(kStoppedUpdate);
+  if (auto done = Exec(db.get(), "COMMIT"); !done) return Fail(dbPath + ": " + done.reason());
   rollback.armed = false;
   // Pages in the log are read through it until they are copied back into the file; the log is
   // then emptied if no reader still needs it, else left for a later checkpoint.
   sqlite3_busy_timeout(db.get(), 0);
   sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  return true;
+  return result;
 }
 
 namespace {
 
-SqliteHandle OpenReadOnly(const std::string& dbPath, bool mapped, std::string& error) {
+Outcome<SqliteHandle> OpenReadOnly(const std::string& dbPath, bool mapped) {
   sqlite3* raw = nullptr;
   if (sqlite3_open_v2(dbPath.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
-    error = "cannot open " + dbPath;
     sqlite3_close_v2(raw);
-    return nullptr;
+    return Fail("cannot open " + dbPath);
   }
   SqliteHandle db(raw);
   // An update's commit, or the switch of an older file to write-ahead logging, can hold the
   // file for a moment.
   sqlite3_busy_timeout(db.get(), 5'000);
-  std::string ignored;
-  Exec(db.get(),
-       mapped ? "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-2048;"
-              : "PRAGMA mmap_size=0; PRAGMA cache_size=-2048;",
-       ignored);
+  // Only tuning: the catalogue is read without it.
+  (void)Exec(db.get(), mapped ? "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-2048;"
+                              : "PRAGMA mmap_size=0; PRAGMA cache_size=-2048;");
   if (!Prepare(db.get(), "SELECT 1 FROM films_fts LIMIT 1")) {
-    error = dbPath + " holds no catalogue";
-    return nullptr;
+    return Fail(dbPath + " holds no catalogue");
   }
   return db;
 }
 
 }  // namespace
 
-std::unique_ptr<Catalogue> SqliteCatalogue::Open(const std::string& dbPath, std::string& error) {
-  SqliteHandle mapped = OpenReadOnly(dbPath, true, error);
-  if (!mapped) return nullptr;
-  SqliteHandle scanning = OpenReadOnly(dbPath, false, error);
-  if (!scanning) return nullptr;
-  const bool vocabulary = Prepare(mapped.get(), "SELECT 1 FROM word_suffixes LIMIT 1") != nullptr;
+Outcome<std::unique_ptr<Catalogue>> SqliteCatalogue::Open(const std::string& dbPath) {
+  auto mapped = OpenReadOnly(dbPath, true);
+  if (!mapped) return mapped.failure();
+  auto scanning = OpenReadOnly(dbPath, false);
+  if (!scanning) return scanning.failure();
+  const bool vocabulary = Prepare(mapped->get(), "SELECT 1 FROM word_suffixes LIMIT 1") != nullptr;
   return std::unique_ptr<Catalogue>(
-      new SqliteCatalogue(std::move(mapped), std::move(scanning), vocabulary));
+      new SqliteCatalogue(std::move(*mapped), std::move(*scanning), vocabulary));
 }
 
 sqlite3_stmt* SqliteCatalogue::Cached(Statement& slot, sqlite3* db, std::string_view sql) {

@@ -28,11 +28,10 @@ struct StatementCloser {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 
-long long ImportSqliteCatalogue(const std::string& dbPath, const std::string& tsvPath,
-                                std::string& error, const std::atomic<bool>* stop,
-                                long long& skipped);
-bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFileReader& file,
-                           UpdateResult& result, std::string& error, const std::atomic<bool>* stop);
+Outcome<ImportCount> ImportSqliteCatalogue(const std::string& dbPath, const std::string& tsvPath,
+                                           const std::atomic<bool>* stop);
+Outcome<UpdateResult> UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind,
+                                            UpdateFileReader& file, const std::atomic<bool>* stop);
 
 // Two connections to the file. Index searches read through a memory map, which saves a system
 // call per page; scans of the whole table (the empty keyword, keywords too short for the index,
@@ -40,7 +39,7 @@ bool UpdateSqliteCatalogue(const std::string& dbPath, UpdateKind kind, UpdateFil
 // every page they pass would keep the whole table resident for each searching thread.
 class SqliteCatalogue final : public Catalogue {
  public:
-  static std::unique_ptr<Catalogue> Open(const std::string& dbPath, std::string& error);
+  static Outcome<std::unique_ptr<Catalogue>> Open(const std::string& dbPath);
 
   void Interrupt() override;
 

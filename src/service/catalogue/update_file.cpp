@@ -122,20 +122,19 @@ Outcome<LineKind> ParseHashLine(std::string_view line, std::string_view& hash) {
   return LineKind::kEntry;
 }
 
-bool UpdateFileReader::Next() {
+Outcome<bool> UpdateFileReader::Next() {
   while (lines_.Next(line_)) {
     const Outcome<LineKind> kind =
         lines_.tooLong() ? Fail("longer than " + std::to_string(kMaxLineBytes) + " bytes")
         : hashes_        ? ParseHashLine(line_, hash_)
                          : ParseEntryLine(line_, row_);
-    if (!kind) {
-      error_ = name_ + ": line " + std::to_string(lines_.number()) + ": " + kind.reason();
-      return false;
-    }
+    if (!kind)
+      return Fail(name_ + ": line " + std::to_string(lines_.number()) + ": " + kind.reason());
     if (*kind == LineKind::kEntry) return true;
   }
-  if (lines_.failed())
-    error_ = name_ + ": cannot be read after line " + std::to_string(lines_.number());
+  if (lines_.failed()) {
+    return Fail(name_ + ": cannot be read after line " + std::to_string(lines_.number()));
+  }
   return false;
 }
 

@@ -67,12 +67,11 @@ class UpdateFileReader {
  public:
   UpdateFileReader(std::istream& in, std::string name, bool hashes)
       : lines_(in), name_(std::move(name)), hashes_(hashes) {}
-  // False at the end of the file, and at a bad line or a read error with error() set
+  // True at the next entry, false at the end of the file; a bad line or a read error fails
   // ("NAME: line N: why").
-  bool Next();
+  Outcome<bool> Next();
   const ImportRow& row() const { return row_; }
   std::string_view hash() const { return hash_; }
-  const std::string& error() const { return error_; }
   long long lines() const { return lines_.number(); }
 
  private:
@@ -82,7 +81,6 @@ class UpdateFileReader {
   std::string line_;
   ImportRow row_;
   std::string_view hash_;
-  std::string error_;
 };
 
 }  // namespace xyx::service

@@ -7,6 +7,7 @@
 #include "service/catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -290,6 +291,46 @@ TEST_P(CatalogueTest, ABadLineRefusesTheWholeFile) {
 // Latin keywords (letters and digits alone) inside one word, at its ends, as a whole word, in
 // two words of one entry, beside other characters; and keywords across words. Then pages, a
 // keyword held by more words than are worth reading, and the words of added and removed entries.
+// An earlier xiyingxia-service writes the entries and knows nothing of the vocabulary: what it
+// adds or imports into the file is still found by Latin keywords.
+TEST_P(CatalogueTest, EntriesWrittenByAnEarlierServiceAreFound) {
+  if (GetParam() != Backend::kSqlite) GTEST_SKIP() << "only the SQLite catalogue has a vocabulary";
+  auto catalogue = Import("1\tV1\tx\tQuixotic tale\n1\tV2\ty\tplain\n", 2);
+  ASSERT_TRUE(catalogue);
+  const auto earlier = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << message;
+    sqlite3_free(message);
+    sqlite3_close(db);
+  };
+  using V = std::vector<std::string>;
+  // Its --add.
+  earlier(
+      "BEGIN; INSERT INTO films(size, hash, actor, extra, name) VALUES(1, 'V3', 'z', '0', "
+      "'Quixote');"
+      "INSERT INTO films_fts(rowid, name, actor) SELECT id, name, actor FROM films WHERE hash = "
+      "'V3';"
+      "COMMIT;");
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("quixot"), 10)), (V{"V1", "V3"}));
+  // This program's --add after it: the vocabulary stays unused until the next import.
+  std::ofstream(dir_ / "add.tsv") << "1\tV4\tw\tQuixotry\n";
+  ASSERT_TRUE(UpdateCatalogue(db_, UpdateKind::kAdd, (dir_ / "add.tsv").string()).ok());
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("quixot"), 10)), (V{"V1", "V3", "V4"}));
+  // Its --import into a file this program made: the tables made again, the vocabulary left.
+  ASSERT_TRUE(ImportCatalogue(db_, (dir_ / "catalogue.tsv").string()).ok());
+  earlier(
+      "DROP TABLE films_fts; DROP TABLE films;"
+      "CREATE TABLE films(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, hash TEXT NOT NULL,"
+      " actor TEXT NOT NULL, extra TEXT NOT NULL, name TEXT NOT NULL);"
+      "INSERT INTO films(size, hash, actor, extra, name) VALUES(1, 'V5', 'x', '0', 'Quixotism');"
+      "CREATE VIRTUAL TABLE films_fts USING fts5(name, actor, content='films', content_rowid='id',"
+      " tokenize='trigram');"
+      "INSERT INTO films_fts(films_fts) VALUES('rebuild');");
+  EXPECT_EQ(Hashes(catalogue->Search(Utf8View("quixot"), 10)), V{"V5"});
+}
+
 TEST_P(CatalogueTest, LatinKeywordsInsideAndAcrossWords) {
   auto catalogue = Import(
       "1\tW1\tGamma\talpha beta\n"

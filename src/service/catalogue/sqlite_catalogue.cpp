@@ -45,12 +45,40 @@ constexpr const char* kStoppedUpdate = "stopped before the update was complete: 
 
 constexpr const char* kVocabularySchema =
     "DROP TABLE IF EXISTS word_suffixes; DROP TABLE IF EXISTS word_entries;"
-    " DROP TABLE IF EXISTS words;"
+    " DROP TABLE IF EXISTS words; DROP TABLE IF EXISTS vocabulary_state;"
+    "CREATE TABLE vocabulary_state(stale INTEGER NOT NULL); INSERT INTO vocabulary_state VALUES(0);"
     "CREATE TABLE words(id INTEGER PRIMARY KEY, word TEXT NOT NULL UNIQUE);"
     "CREATE TABLE word_entries(word INTEGER NOT NULL, entry INTEGER NOT NULL,"
     " PRIMARY KEY(word, entry)) WITHOUT ROWID;"
     "CREATE TABLE word_suffixes(suffix TEXT NOT NULL, word INTEGER NOT NULL,"
     " PRIMARY KEY(suffix, word)) WITHOUT ROWID;";
+
+// A program that writes the entries without the vocabulary (an earlier xiyingxia-service
+// running --add, --remove or --import on this file) leaves it stale: these triggers mark it so,
+// and an import of such a program drops them with the table. Searches use the vocabulary only
+// while the mark is clear and the triggers are there; this program's own writers take them
+// off while they keep the vocabulary in step, and put them back before they commit.
+constexpr const char* kGuard =
+    "CREATE TRIGGER films_vocabulary_added AFTER INSERT ON films"
+    " BEGIN UPDATE vocabulary_state SET stale = 1; END;"
+    "CREATE TRIGGER films_vocabulary_removed AFTER DELETE ON films"
+    " BEGIN UPDATE vocabulary_state SET stale = 1; END;"
+    "CREATE TRIGGER films_vocabulary_changed AFTER UPDATE OF name, actor ON films"
+    " BEGIN UPDATE vocabulary_state SET stale = 1; END;";
+constexpr const char* kUnguard =
+    "DROP TRIGGER IF EXISTS films_vocabulary_added;"
+    " DROP TRIGGER IF EXISTS films_vocabulary_removed;"
+    " DROP TRIGGER IF EXISTS films_vocabulary_changed;";
+constexpr const char* kVocabularyUsable =
+    "SELECT stale = 0 AND (SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND name IN"
+    " ('films_vocabulary_added', 'films_vocabulary_removed', 'films_vocabulary_changed')) = 3"
+    " FROM vocabulary_state";
+
+bool VocabularyUsable(sqlite3* db) {
+  Statement usable = Prepare(db, kVocabularyUsable);
+  return usable && sqlite3_step(usable.get()) == SQLITE_ROW &&
+         sqlite3_column_int(usable.get(), 0) == 1;
+}
 
 // The ends of a word from each of its characters on, as long as a keyword can be: the words
 // that contain a keyword are those with an end that starts with it, one range of the index.
@@ -263,6 +291,7 @@ Outcome<ImportCount> ImportSqliteCatalogue(const std::string& dbPath, const std:
   }
   if (stop && stop->load()) return Fail(kStoppedImport);
   if (!vocabulary.Write()) return Fail(sqlite3_errmsg(db.get()));
+  if (auto done = Exec(db.get(), kGuard); !done) return done.failure();
   // Write-ahead logging, so that updates (--add, --remove) go in while instances read.
   if (auto done = Exec(db.get(),
                        "COMMIT;"
@@ -301,8 +330,9 @@ Outcome<UpdateResult> UpdateSqliteCatalogue(const std::string& dbPath, UpdateKin
   if (!Prepare(db.get(), "SELECT 1 FROM films_fts LIMIT 1")) {
     return Fail(dbPath + " holds no catalogue");
   }
-  // A file imported before there was a vocabulary is searched without one.
-  const bool vocabulary = Prepare(db.get(), "SELECT 1 FROM word_suffixes LIMIT 1") != nullptr;
+  // A file imported before there was a vocabulary is searched without one, and so is one whose
+  // vocabulary another program has left stale: it stays so until the next import.
+  const bool vocabulary = VocabularyUsable(db.get());
   // Readers go on reading the file while the update writes the log; a file imported by an
   // earlier version is switched once.
   {
@@ -323,6 +353,9 @@ Outcome<UpdateResult> UpdateSqliteCatalogue(const std::string& dbPath, UpdateKin
     return Fail(dbPath + ": " + done.reason());
   }
   UpdateResult result;
+  if (vocabulary) {
+    if (auto done = Exec(db.get(), kUnguard); !done) return Fail(dbPath + ": " + done.reason());
+  }
   // Nothing is kept unless COMMIT runs: leaving early rolls the whole update back.
   struct Rollback {
     sqlite3* db;
@@ -413,6 +446,9 @@ Outcome<UpdateResult> UpdateSqliteCatalogue(const std::string& dbPath, UpdateKin
   result.entries = Single(db.get(), "SELECT count(*) FROM films");
   if (result.entries < 0) return failed();
   if (stop && stop->load()) return Fail(kStoppedUpdate);
+  if (vocabulary) {
+    if (auto done = Exec(db.get(), kGuard); !done) return Fail(dbPath + ": " + done.reason());
+  }
   if (auto done = Exec(db.get(), "COMMIT"); !done) return Fail(dbPath + ": " + done.reason());
   rollback.armed = false;
   // Pages in the log are read through it until they are copied back into the file; the log is
@@ -538,8 +574,9 @@ bool SqliteCatalogue::Walk(std::string_view keyword, long long afterId, long lon
         return true;
       case Walked::kFailed:
         return false;
-      case Walked::kTooManyWords:
-        break;  // the trigram index reads less than so many lists
+      case Walked::kTooManyWords:  // the trigram index reads less than so many lists
+      case Walked::kNotUsable:
+        break;
     }
   }
   sqlite3_stmt* stmt = Query(keyword, afterId, limit);
@@ -596,6 +633,13 @@ SqliteCatalogue::Walked SqliteCatalogue::WalkVocabulary(std::string_view folded,
     failure_ = sqlite3_errmsg(db);
     return Walked::kFailed;
   };
+  // In the same snapshot as the words: a program that left the vocabulary stale has committed
+  // either before it (and this search goes by the entries alone) or after.
+  sqlite3_stmt* usable = Cached(usable_, db, kVocabularyUsable);
+  if (!usable) return Walked::kNotUsable;
+  const bool inStep = sqlite3_step(usable) == SQLITE_ROW && sqlite3_column_int(usable, 0) == 1;
+  sqlite3_reset(usable);
+  if (!inStep) return Walked::kNotUsable;
 
   // Every suffix that starts with the keyword: those from it up to the keyword followed by "{",
   // which sorts after every letter and digit.

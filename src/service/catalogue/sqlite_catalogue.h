@@ -62,7 +62,7 @@ class SqliteCatalogue final : public Catalogue {
   // row (id, size, hash, actor, extra, name), until it returns false; false on a failure.
   using Visitor = std::function<bool(sqlite3_stmt*)>;
   bool Walk(std::string_view keyword, long long afterId, long long limit, const Visitor& visit);
-  enum class Walked { kDone, kFailed, kTooManyWords };
+  enum class Walked { kDone, kFailed, kTooManyWords, kNotUsable };
   Walked WalkVocabulary(std::string_view folded, long long afterId, const Visitor& visit);
   // The next entries of a word's list after `after` into `ids`, `count` at most.
   bool Listed(long long word, long long after, long long count, std::vector<long long>& ids);
@@ -79,7 +79,7 @@ class SqliteCatalogue final : public Catalogue {
   SqliteHandle scanning_;
   sqlite3* last_;  // the connection of the last statement
   Statement first_, indexed_, scanned_, count_, version_;
-  Statement begin_, commit_, words_, single_, listed_, entry_;
+  Statement begin_, commit_, usable_, words_, single_, listed_, entry_;
   bool vocabulary_;         // the file has one (files imported before it was made have none)
   std::string failure_;     // what failed, when the connection's own message is gone
   long long entries_ = -1;  // the last count, and the file's version it was taken at

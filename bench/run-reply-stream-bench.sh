@@ -8,8 +8,8 @@
 # against reading the whole body, then each reading's peak memory in a process of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target xiyingxia-gen-reply bench_reply_stream
+. bench/lib.sh
+build_bench_tools xiyingxia-gen-reply bench_reply_stream
 mkdir -p build/bench-data
 data=build/bench-data/reply-1m.utf8
 [ -s "$data" ] || build/bench/bench/xiyingxia-gen-reply --lines 1000000 --format reply-utf8 --out "$data"

@@ -31,9 +31,8 @@ limit=1000
 for tool in indexer searchd wrk curl python3; do
   command -v "$tool" >/dev/null || { echo "run-engine-bench: $tool is missing (apt-get install -y sphinxsearch wrk curl)" >&2; exit 1; }
 done
-cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF \
-  -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target xiyingxia-gen-reply xiyingxia-service >/dev/null
+. bench/lib.sh
+build_bench_tools xiyingxia-gen-reply xiyingxia-service
 mkdir -p build/bench-data
 data="$(pwd)/build/bench-data"
 gen=build/bench/bench/xiyingxia-gen-reply
@@ -46,13 +45,7 @@ if [ ! -s "$db" ]; then "$service" --db "$db" --import "$tsv" --build-only; fi
 # The long replies' catalogue, as run-long-reply-bench.sh makes it.
 zebra_tsv="$data/zebra-220k.tsv"
 zebra_db="$data/zebra-220k.sqlite"
-if [ ! -s "$zebra_tsv" ]; then
-  awk 'BEGIN {
-    for (i = 1; i <= 220000; i++)
-      printf "%d\tH%d\t演员 Actor %d\t%sFilm %d 草原上的故事 Stripes on the savanna plains\n",
-        700000000 + i, i, i % 97, (i % 11 ? "斑马纹 " : ""), i
-  }' > "$zebra_tsv"
-fi
+make_zebra_catalogue "$zebra_tsv"
 if [ ! -s "$zebra_db" ]; then "$service" --db "$zebra_db" --import "$zebra_tsv" --build-only; fi
 "$gen" --lines 2000 --format keywords --out "$data/keywords.txt"
 LC_ALL=C grep -a '^[0-9A-Za-z]*$' "$data/keywords.txt" > "$data/keywords-latin.txt"

@@ -18,21 +18,14 @@ cd "$(dirname "$0")/../.."
 runs="${RUNS:-3}"
 bindir=/usr/lib/postgresql/15/bin
 
-cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF \
-  -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target xiyingxia-service >/dev/null
+. bench/lib.sh
+build_bench_tools xiyingxia-service
 service="${SERVICE:-build/bench/src/service/xiyingxia-service}"
 mkdir -p build/bench-data
 data=build/bench-data
 tsv="$data/zebra-220k.tsv"
 db="$data/zebra-220k.sqlite"
-if [ ! -s "$tsv" ]; then
-  awk 'BEGIN {
-    for (i = 1; i <= 220000; i++)
-      printf "%d\tH%d\t演员 Actor %d\t%sFilm %d 草原上的故事 Stripes on the savanna plains\n",
-        700000000 + i, i, i % 97, (i % 11 ? "斑马纹 " : ""), i
-  }' > "$tsv"
-fi
+make_zebra_catalogue "$tsv"
 "$service" --db "$db" --import "$tsv" --build-only 2>&1 | sed 's/^/sqlite import: /'
 
 work="$(mktemp -d /tmp/xyx-long-bench-XXXXXX)"

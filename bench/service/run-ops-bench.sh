@@ -21,9 +21,8 @@ cd "$(dirname "$0")/../.."
 [ $# -ge 1 ] || { echo "usage: run-ops-bench.sh OLD_BINARY [throughput|auth|all]" >&2; exit 2; }
 old="$1"
 what="${2:-all}"
-cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF \
-  -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target xiyingxia-service >/dev/null
+. bench/lib.sh
+build_bench_tools xiyingxia-service
 new=build/bench/src/service/xiyingxia-service
 db=build/bench-data/catalogue-1m.sqlite
 keywords=build/bench-data/keywords.txt

@@ -20,9 +20,8 @@ cd "$(dirname "$0")/../.."
 duration="${DURATION:-20}"
 bindir=/usr/lib/postgresql/15/bin
 
-cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF \
-  -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target xiyingxia-gen-reply xiyingxia-service >/dev/null
+. bench/lib.sh
+build_bench_tools xiyingxia-gen-reply xiyingxia-service
 mkdir -p build/bench-data
 data=build/bench-data
 gen=build/bench/bench/xiyingxia-gen-reply

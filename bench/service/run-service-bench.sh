@@ -23,9 +23,8 @@ what="${1:-all}"
 duration="${DURATION:-30}"
 runs="${RUNS:-3}"
 
-cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF \
-  -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target xiyingxia-gen-reply xiyingxia-service xiyingxia-cli >/dev/null
+. bench/lib.sh
+build_bench_tools xiyingxia-gen-reply xiyingxia-service xiyingxia-cli
 mkdir -p build/bench-data
 data=build/bench-data
 gen=build/bench/bench/xiyingxia-gen-reply

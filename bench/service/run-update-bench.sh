@@ -17,9 +17,8 @@ lines="${LINES:-1000000}"
 duration="${DURATION:-30}"
 connections="${CONNECTIONS:-4}"
 
-cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF \
-  -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
-cmake --build build/bench --target xiyingxia-gen-reply xiyingxia-service >/dev/null
+. bench/lib.sh
+build_bench_tools xiyingxia-gen-reply xiyingxia-service
 mkdir -p build/bench-data
 data=build/bench-data
 gen=build/bench/bench/xiyingxia-gen-reply

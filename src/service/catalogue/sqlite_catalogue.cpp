@@ -209,7 +209,10 @@ bool RemoveFromVocabulary(sqlite3* db) {
   Statement unindex = Prepare(db, "DELETE FROM word_suffixes WHERE suffix = ?1 AND word = ?2");
   Statement drop = Prepare(db, "DELETE FROM words WHERE id = ?1");
   if (!used || !unindex || !drop) return false;
-  for (const auto& [word, id] : touched) {
+  for (const auto& entry : touched) {
+    // Named, not bound: a lambda below captures it.
+    const std::string& word = entry.first;
+    const long long id = entry.second;
     if (id < 0) continue;
     sqlite3_bind_int64(used.get(), 1, id);
     const int left = sqlite3_step(used.get());

@@ -144,9 +144,13 @@ TEST_F(PostgresServerTest, ADatabaseThatGoesAwayGivesFaultsUntilItReturns) {
   std::this_thread::sleep_for(1100ms);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Search(service.port(), "e").first, 200);
   EXPECT_EQ(service.Stop(SIGTERM), 0);
-  EXPECT_NE(service.stderrText().find("a search failed"), std::string::npos);
-  EXPECT_EQ(service.stderrText().find(PostgresCluster::kPassword), std::string::npos)
-      << service.stderrText();
+  // The failures are in the log: a search that lost its connection, or (when the searches
+  // went to a thread that had not connected yet) the connection refused, naming the database.
+  const std::string log = service.stderrText();
+  EXPECT_TRUE(log.find("a search failed") != std::string::npos ||
+              log.find("postgresql://xyx:***@127.0.0.1:") != std::string::npos)
+      << log;
+  EXPECT_EQ(log.find(PostgresCluster::kPassword), std::string::npos) << log;
 }
 
 // A replica in recovery can neither LISTEN nor hear NOTIFY: an instance reading one starts,

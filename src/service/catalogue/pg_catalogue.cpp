@@ -212,7 +212,19 @@ class PieceCounter {
     }
   }
   long long rows() const { return rows_; }
-  const std::unordered_map<std::string, long long>& counts() const { return counts_; }
+  // The pieces that matter in a catalogue of `entries` (held by a share of them, and by 64 at
+  // least), as COPY lines of piece and count.
+  void AppendCommon(std::string& buffer, long long entries) const {
+    const long long floor = std::max<long long>(64, entries / kCountedShare);
+    char digits[24];
+    for (const auto& [piece, holders] : counts_) {
+      if (holders < floor) continue;
+      AppendCopyField(buffer, piece);
+      buffer += '\t';
+      buffer.append(digits, std::to_chars(digits, digits + sizeof digits, holders).ptr);
+      buffer += '\n';
+    }
+  }
 
  private:
   std::unordered_map<std::string, long long> counts_;
@@ -312,15 +324,7 @@ Outcome<ImportCount> ImportPgCatalogue(const std::string& uri, const std::string
       error = OneLine(PQresultErrorMessage(copy.get()), uri);
       return Fail(std::move(error));
     }
-    const long long floor = std::max<long long>(64, rows / kCountedShare);
-    char digits[24];
-    for (const auto& [piece, entries] : counter.counts()) {
-      if (entries < floor) continue;
-      AppendCopyField(buffer, piece);
-      buffer += '\t';
-      buffer.append(digits, std::to_chars(digits, digits + sizeof digits, entries).ptr);
-      buffer += '\n';
-    }
+    counter.AppendCommon(buffer, rows);
     if (!PutCopy(c, buffer) || !EndCopy(c, nullptr, uri, error)) return Fail(std::move(error));
   }
   {
@@ -499,16 +503,8 @@ Outcome<UpdateResult> UpdatePgCatalogue(const std::string& uri, UpdateKind kind,
     if (!CopyAdded(c, file, Number((*last)[0]), counter, result, uri, error, stop))
       return Fail(std::move(error));
     // The pieces of the added entries that matter at the catalogue's new size.
-    const long long floor = std::max<long long>(64, (before + result.changed) / kCountedShare);
     std::string buffer;
-    char digits[24];
-    for (const auto& [piece, entries] : counter.counts()) {
-      if (entries < floor) continue;
-      AppendCopyField(buffer, piece);
-      buffer += '\t';
-      buffer.append(digits, std::to_chars(digits, digits + sizeof digits, entries).ptr);
-      buffer += '\n';
-    }
+    counter.AppendCommon(buffer, before + result.changed);
     if (!Exec(c, "CREATE TEMP TABLE added_pieces(piece text, entries bigint) ON COMMIT DROP", uri,
               error) ||
         !StartCopy(c, "COPY added_pieces FROM STDIN", uri, error) || !PutCopy(c, buffer) ||

@@ -4,11 +4,13 @@
 
 # Sourced by the benchmark scripts, from the repository's root.
 
-# Builds the named targets in build/bench: the release preset without the window or the tests.
+# Builds the named targets in build/bench (the release preset without the window or the
+# tests) and makes build/bench-data, where the scripts keep their inputs.
 build_bench_tools() {
   cmake --preset release -B build/bench -DXIYINGXIA_WERROR=OFF -DXIYINGXIA_BUILD_GUI=OFF \
     -DXIYINGXIA_BUILD_TESTS=OFF >/dev/null
   cmake --build build/bench --target "$@" >/dev/null
+  mkdir -p build/bench-data
 }
 
 # The long replies' catalogue in FILE unless it is there: 220,000 entries, every one holding

@@ -10,7 +10,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/lib.sh
 build_bench_tools xiyingxia-gen-reply bench_reply_stream
-mkdir -p build/bench-data
 data=build/bench-data/reply-1m.utf8
 [ -s "$data" ] || build/bench/bench/xiyingxia-gen-reply --lines 1000000 --format reply-utf8 --out "$data"
 build/bench/bench/bench_reply_stream "$data"

@@ -9,7 +9,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/lib.sh
 build_bench_tools xiyingxia-gen-reply bench_search
-mkdir -p build/bench-data
 data=build/bench-data/reply-1m.gb18030
 [ -s "$data" ] || build/bench/bench/xiyingxia-gen-reply --lines 1000000 --format reply --out "$data"
 build/bench/bench/bench_search "$data"

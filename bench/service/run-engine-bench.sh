@@ -33,7 +33,6 @@ for tool in indexer searchd wrk curl python3; do
 done
 . bench/lib.sh
 build_bench_tools xiyingxia-gen-reply xiyingxia-service
-mkdir -p build/bench-data
 data="$(pwd)/build/bench-data"
 gen=build/bench/bench/xiyingxia-gen-reply
 service="${SERVICE:-build/bench/src/service/xiyingxia-service}"

@@ -21,7 +21,6 @@ bindir=/usr/lib/postgresql/15/bin
 . bench/lib.sh
 build_bench_tools xiyingxia-service
 service="${SERVICE:-build/bench/src/service/xiyingxia-service}"
-mkdir -p build/bench-data
 data=build/bench-data
 tsv="$data/zebra-220k.tsv"
 db="$data/zebra-220k.sqlite"

@@ -22,7 +22,6 @@ bindir=/usr/lib/postgresql/15/bin
 
 . bench/lib.sh
 build_bench_tools xiyingxia-gen-reply xiyingxia-service
-mkdir -p build/bench-data
 data=build/bench-data
 gen=build/bench/bench/xiyingxia-gen-reply
 service=build/bench/src/service/xiyingxia-service

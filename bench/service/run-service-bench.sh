@@ -25,7 +25,6 @@ runs="${RUNS:-3}"
 
 . bench/lib.sh
 build_bench_tools xiyingxia-gen-reply xiyingxia-service xiyingxia-cli
-mkdir -p build/bench-data
 data=build/bench-data
 gen=build/bench/bench/xiyingxia-gen-reply
 service=build/bench/src/service/xiyingxia-service

@@ -19,7 +19,6 @@ connections="${CONNECTIONS:-4}"
 
 . bench/lib.sh
 build_bench_tools xiyingxia-gen-reply xiyingxia-service
-mkdir -p build/bench-data
 data=build/bench-data
 gen=build/bench/bench/xiyingxia-gen-reply
 service=build/bench/src/service/xiyingxia-service

@@ -22,22 +22,8 @@ namespace xyx::service {
 namespace {
 
 // The catalogue `tsv` imported into a fresh catalogue of the kind asked for.
-class CatalogueTest : public ::testing::TestWithParam<Backend> {
+class CatalogueTest : public BackendFixture {
  protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("xyx-catalogue-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    if (GetParam() == Backend::kPostgres) {
-      PostgresCluster& cluster = SharedCluster();
-      ASSERT_TRUE(cluster.running()) << cluster.error();
-      db_ = cluster.SocketUri();
-    } else {
-      db_ = (dir_ / "catalogue.sqlite").string();
-    }
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::unique_ptr<Catalogue> Import(const std::string& tsvText, long long expectedRows) {
     const auto tsv = dir_ / "catalogue.tsv";
     std::ofstream(tsv, std::ios::binary) << tsvText;
@@ -56,9 +42,6 @@ class CatalogueTest : public ::testing::TestWithParam<Backend> {
     for (const auto& e : entries) hashes.push_back(e.hash.str());
     return hashes;
   }
-
-  std::filesystem::path dir_;
-  std::string db_;
 };
 
 // size, hash, actor, name, extra

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "pg_cluster.h"
 #include "service/catalogue/catalogue.h"
 
 namespace xyx::service {
@@ -23,6 +24,28 @@ inline const auto kBothBackends = ::testing::Values(Backend::kSqlite, Backend::k
 inline std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
   return info.param == Backend::kSqlite ? "Sqlite" : "Postgres";
 }
+
+// A scratch directory, and an empty catalogue of the kind the parameter names: a file in the
+// directory, or the shared PostgreSQL cluster's database.
+class BackendFixture : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() / ("xyx-backend-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    if (GetParam() == Backend::kPostgres) {
+      PostgresCluster& cluster = SharedCluster();
+      ASSERT_TRUE(cluster.running()) << cluster.error();
+      db_ = cluster.SocketUri();
+    } else {
+      db_ = (dir_ / "catalogue.sqlite").string();
+    }
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::filesystem::path dir_;
+  std::string db_;
+};
 
 class CatalogueFixture : public ::testing::Test {
  protected:

@@ -32,25 +32,17 @@ using namespace std::chrono_literals;
 
 constexpr int kAdded = 600;  // under the default limit of 1000: one reply holds them all
 
-class UpdateServiceTest : public ::testing::TestWithParam<Backend> {
+class UpdateServiceTest : public BackendFixture {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("xyx-update-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    if (GetParam() == Backend::kPostgres) {
-      PostgresCluster& cluster = SharedCluster();
-      ASSERT_TRUE(cluster.running()) << cluster.error();
-      db_ = cluster.SocketUri();
-    } else {
-      db_ = (dir_ / "catalogue.sqlite").string();
-    }
+    BackendFixture::SetUp();
+    if (HasFatalFailure()) return;
     const auto imported = ImportCatalogue(db_, Write("base.tsv",
                                                      "1\tAAAA\tMax Schreck\tNosferatu\t0\n"
                                                      "2\tBBBB\tBrigitte Helm\tMetropolis\t1\n"));
     ASSERT_TRUE(imported) << imported.reason();
     ASSERT_EQ(imported->rows, 2);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Write(const std::string& name, const std::string& text) {
     const auto path = dir_ / name;
@@ -97,9 +89,6 @@ class UpdateServiceTest : public ::testing::TestWithParam<Backend> {
     }
     return false;
   }
-
-  std::filesystem::path dir_;
-  std::string db_;
 };
 
 TEST_P(UpdateServiceTest, SearchesSeeAllOfAnUpdateOrNoneOfItWithoutARestart) {
